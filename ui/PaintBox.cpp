@@ -1,0 +1,113 @@
+#include "PaintBox.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ui {
+namespace {
+
+// floor(numerator / denominator) for a positive denominator.
+long long floorDivide(__int128 numerator, long long denominator)
+{
+    __int128 quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0)
+        --quotient;
+    return (long long)quotient;
+}
+
+} // namespace
+
+PaintBox::PaintBox(QSize size, QColor empty, QWidget *parent)
+    : QWidget(parent), m_image(size, QImage::Format_RGB32), m_empty(empty.rgb())
+{
+    setFixedSize(size);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_image.fill(m_empty);
+}
+
+void PaintBox::clear()
+{
+    m_image.fill(m_empty);
+    update();
+}
+
+void PaintBox::plot(long long x, long long y)
+{
+    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
+        reinterpret_cast<QRgb *>(m_image.scanLine(int(y)))[x] = m_pen;
+}
+
+void PaintBox::lineTo(int x, int y)
+{
+    const long long x0 = m_penPosition.x(), y0 = m_penPosition.y();
+    const long long dx = x - x0, dy = y - y0;
+    m_penPosition = {x, y};
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps == 0)
+        return;
+
+    // Step along the longer axis; the other coordinate is the rounded exact value, so the
+    // pixels are the same whatever part of the line lies inside the area. Only the steps
+    // whose long-axis coordinate is inside are visited, so far-off lines cost nothing.
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const long long start = alongX ? x0 : y0;
+    const long long direction = (alongX ? dx : dy) > 0 ? 1 : -1;
+    const long long extent = alongX ? m_image.width() : m_image.height();
+    // Steps t in [0, steps) whose coordinate start + direction * t lies in [0, extent).
+    long long first = 0, last = steps - 1;
+    if (direction > 0) {
+        first = std::max(first, -start);
+        last = std::min(last, extent - 1 - start);
+    } else {
+        first = std::max(first, start - (extent - 1));
+        last = std::min(last, start);
+    }
+    const long long minorStart = alongX ? y0 : x0;
+    const long long minorDelta = alongX ? dy : dx;
+    for (long long t = first; t <= last; ++t) {
+        const long long major = start + direction * t;
+        const long long minor =
+            minorStart + floorDivide(__int128(2) * minorDelta * t + steps, 2 * steps);
+        if (alongX)
+            plot(major, minor);
+        else
+            plot(minor, major);
+    }
+    update();
+}
+
+void PaintBox::fillSpan(int left, int top, int right, int bottom, QRgb color)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_image.width());
+    bottom = std::min(bottom, m_image.height());
+    if (right <= left)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        std::fill(row + left, row + right, color);
+    }
+}
+
+void PaintBox::rectangle(int left, int top, int right, int bottom)
+{
+    if (right <= left || bottom <= top)
+        return;
+    fillSpan(left, top, right, bottom, m_brush);
+    fillSpan(left, top, right, top + 1, m_pen);
+    fillSpan(left, bottom - 1, right, bottom, m_pen);
+    fillSpan(left, top, left + 1, bottom, m_pen);
+    fillSpan(right - 1, top, right, bottom, m_pen);
+    update();
+}
+
+void PaintBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_image);
+}
+
+} // namespace ui
