@@ -1,0 +1,51 @@
+#include "Capture.h"
+
+#include "SerialLine.h"
+
+namespace borvis {
+namespace {
+
+// One read, counted when it gave a byte.
+std::int32_t readCounted(SerialLine &line, int &bytesReceived)
+{
+    const int value = line.READBYTE();
+    if (value >= 0 && value <= 255)
+        ++bytesReceived;
+    return value;
+}
+
+} // namespace
+
+AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record)
+{
+    line.CLEARBUFFER();
+    for (const std::uint8_t byte : request)
+        line.SENDBYTE(byte);
+
+    AufnahmeResult result;
+    result.head = readCounted(line, result.bytesReceived);
+    for (std::int32_t &sample : record.WerteA)
+        sample = readCounted(line, result.bytesReceived);
+    for (std::int32_t &sample : record.WerteB)
+        sample = readCounted(line, result.bytesReceived);
+    return result;
+}
+
+AufnahmeResult capture(SerialLine &line, const CaptureSettings &settings, std::int32_t level,
+                       Record &record)
+{
+    const Request request = Anforderung(Steuerbyte(settings), level, settings.Verzoegerung);
+    return Aufnahme(line, request, record);
+}
+
+std::string replyStatusText(const AufnahmeResult &result)
+{
+    if (result.complete())
+        return {};
+    if (result.bytesReceived == 0)
+        return "Keine Antwort vom Board";
+    return "Antwort unvollständig: " + std::to_string(result.bytesReceived) + " von " +
+           std::to_string(kReplyBytes) + " Bytes";
+}
+
+} // namespace borvis

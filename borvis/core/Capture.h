@@ -1,0 +1,53 @@
+// One capture: the request goes out, the board answers with 903 bytes:
+//
+//   offset 0        head byte (shown, otherwise unused)
+//   offset 1..451   channel A, 451 samples 0..255
+//   offset 452..902 channel B, 451 samples
+//
+// No header, length, checksum or end mark. Every read is made and stored unchanged, even
+// when earlier ones found no byte; the result says how many bytes did arrive.
+#pragma once
+
+#include "Request.h"
+#include "Settings.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class SerialLine;
+
+namespace borvis {
+
+inline constexpr int kSamplesPerChannel = 451;
+inline constexpr int kReplyBytes = 1 + 2 * kSamplesPerChannel;
+
+using Samples = std::array<std::int32_t, kSamplesPerChannel>;
+
+// The last record; all zeros before the first capture.
+struct Record {
+    Samples WerteA{};
+    Samples WerteB{};
+};
+
+struct AufnahmeResult {
+    std::int32_t head = 0;   // what the first read returned
+    int bytesReceived = 0;   // reads that gave a byte, of kReplyBytes
+
+    bool complete() const { return bytesReceived == kReplyBytes; }
+};
+
+// Empties the receive buffer so that a late reply cannot shift this record, sends the
+// request and reads the reply into `record`.
+AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record);
+
+// Control byte, request and exchange in one: what a capture handler runs. Throws
+// RangeError before anything is sent when the level or the settings do not fit.
+AufnahmeResult capture(SerialLine &line, const CaptureSettings &settings, std::int32_t level,
+                       Record &record);
+
+// "Keine Antwort vom Board", "Antwort unvollständig: 120 von 903 Bytes", or empty when
+// the reply was complete.
+std::string replyStatusText(const AufnahmeResult &result);
+
+} // namespace borvis

@@ -1,0 +1,111 @@
+// The main window of Borvis: the drawing area, the capture buttons, the timebase row, the
+// trigger source, edge and level, the zero-line offsets and the port choice. Handlers
+// gather the settings from the controls, make one core call and show the result; every
+// handler runs inside ui::guard, so an error ends it and shows the error box.
+#pragma once
+
+#include "Capture.h"
+#include "Settings.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class SerialLine;
+
+namespace ui {
+class PaintBox;
+}
+
+class TForm1 : public QWidget {
+public:
+    static constexpr int kTimerIntervalMs = 500;
+    // Set once "50ms/Teil" is chosen; the capture then takes up to 1.5 s of recording.
+    static constexpr int kSlowTimerIntervalMs = 1000;
+
+    // Builds the controls and runs FormCreate, which opens the port.
+    explicit TForm1(SerialLine &line, QWidget *parent = nullptr);
+
+    void FormCreate();
+    void RadioGroup1Click();
+    void startClick();
+    void StoppClick();
+    void Button9Click();
+    void Timer1Timer();
+    void Button7Click();
+    void Button8Click();
+    void Button10Click();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void RadioButton7Click();
+    void RadioButton8Click();
+    void RadioButton9Click();
+    void RadioButton10Click();
+
+    // The display: the graticule; clear, graticule, trace A and marker; trace B on top.
+    void GrueneLinien();
+    void PlotA();
+    void PlotB();
+
+private:
+    void buildControls();
+    void connectHandlers();
+    // Steuerbyte, Anforderung and Aufnahme with the settings and level now chosen, then
+    // the head byte, the reply status and both traces.
+    void runCapture();
+    void chooseTimebase(int index);
+    void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
+    // Opens the item's port; on failure says so and, when `fallBack`, goes back to the
+    // other item and opens it once. The chain ends there.
+    void choosePort(int item, bool fallBack);
+    void markComItem(int item);
+
+    SerialLine &m_line;
+    borvis::CaptureSettings m_settings;
+    borvis::Record m_record;
+    QColor FarbeA;
+    QColor FarbeB;
+    int m_comItem = 0;   // RadioGroup1's selected item, to tell a change from a repeat
+
+    ui::PaintBox *PaintBox1 = nullptr;
+    QLabel *Label12 = nullptr;
+    std::array<QRadioButton *, 10> m_timebaseButtons{};
+    QPushButton *start = nullptr;
+    QPushButton *Stopp = nullptr;
+    QPushButton *Button9 = nullptr;
+    QGroupBox *RadioGroup1 = nullptr;
+    QButtonGroup *m_comItems = nullptr;
+    QPushButton *Button7 = nullptr;
+    QPushButton *Button8 = nullptr;
+    QPushButton *Button10 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    std::array<QPushButton *, 6> m_stepButtons{};   // Button1..Button6
+    QTimer *Timer1 = nullptr;
+    QLabel *m_statusLine = nullptr;
+};

@@ -1,0 +1,33 @@
+// The window's drawing routines: they read the offsets and the level from their fields at
+// every drawing and draw the record onto the paint box's off-screen image.
+#include "TForm1.h"
+
+#include "Drawing.h"
+#include "Geometry.h"
+#include "NumberField.h"
+#include "PaintBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+void TForm1::GrueneLinien()
+{
+    borvis::drawGraticule(*PaintBox1);
+}
+
+void TForm1::PlotA()
+{
+    PaintBox1->clear();
+    GrueneLinien();
+    // A bad offset fails here, after the graticule: the area shows it empty.
+    const int zero = borvis::zeroLine(ui::parseInteger(Edit2->text()));
+    borvis::drawTraceA(*PaintBox1, FarbeA, m_record.WerteA, zero);
+    Label12->move(Label12->x(), borvis::markerTop(ui::parseInteger(Edit1->text())));
+    Label12->repaint();
+}
+
+void TForm1::PlotB()
+{
+    const int zero = borvis::zeroLine(ui::parseInteger(Edit3->text()));
+    borvis::drawTraceB(*PaintBox1, FarbeB, m_record.WerteB, zero);
+}

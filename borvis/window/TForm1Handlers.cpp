@@ -1,0 +1,163 @@
+// The handlers of the main window: start-up, port choice, the capture cycle and single
+// shot, and the controls that change the settings, level and offsets for the next capture.
+#include "TForm1.h"
+
+#include "ComPorts.h"
+#include "Colors.h"
+#include "Layout.h"
+#include "Messages.h"
+#include "NumberField.h"
+#include "SerialLine.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+void TForm1::FormCreate()
+{
+    // COM1 first; COM2 only when COM1 fails. Marking Com2 shows the port that opened and
+    // opens nothing further.
+    if (m_line.OPENCOM(borvis::kComPorts[0].mode) == 0) {
+        if (m_line.OPENCOM(borvis::kComPorts[1].mode) != 0)
+            markComItem(1);
+        else
+            ui::showMessage(QString::fromUtf8(borvis::kNoPortOpened));
+    }
+    FarbeA = ui::hotLight();
+    FarbeB = ui::kFuchsia;
+    m_settings.Triggerquelle = borvis::kSourceA;
+    m_settings.Flanke = borvis::kEdgeRising;
+    Timer1->setInterval(kTimerIntervalMs);
+    Timer1->stop();
+    m_timebaseButtons[0]->setChecked(true);
+    RadioButton1Click();
+}
+
+void TForm1::markComItem(int item)
+{
+    m_comItems->button(item)->setChecked(true);
+    m_comItem = item;
+}
+
+void TForm1::RadioGroup1Click()
+{
+    const int picked = m_comItems->checkedId();
+    if (picked == m_comItem)
+        return;
+    choosePort(picked, true);
+}
+
+void TForm1::choosePort(int item, bool fallBack)
+{
+    markComItem(item);
+    if (m_line.OPENCOM(borvis::kComPorts[item].mode) != 0)
+        return;
+    ui::showMessage(QString::fromUtf8(borvis::kComPorts[item].failure));
+    // Going back to the other item opens the port in use before once more. If that fails
+    // too, the chain stops with that item marked instead of alternating without end.
+    if (fallBack)
+        choosePort(1 - item, false);
+}
+
+void TForm1::startClick()
+{
+    // start() would restart the count of a running timer.
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TForm1::StoppClick()
+{
+    Timer1->stop();
+}
+
+void TForm1::Timer1Timer()
+{
+    // While the error box of a failed pass is open its event loop still delivers ticks:
+    // skip them, so that boxes do not stack; the cycle goes on once it is closed.
+    if (ui::messageOpen())
+        return;
+    runCapture();
+}
+
+void TForm1::Button9Click()
+{
+    runCapture();
+}
+
+void TForm1::runCapture()
+{
+    const int level = ui::parseInteger(Edit1->text());
+    const borvis::AufnahmeResult result = borvis::capture(m_line, m_settings, level, m_record);
+    Edit4->setText(QString::number(result.head));
+    m_statusLine->setText(QString::fromStdString(borvis::replyStatusText(result)));
+    PlotA();
+    PlotB();
+}
+
+void TForm1::chooseTriggerSource(QPushButton *chosen, std::uint8_t source)
+{
+    for (QPushButton *button : {Button7, Button8, Button10}) {
+        QFont font = button->font();
+        font.setPixelSize(button == chosen ? borvis::layout::kChosenSourceFontPx
+                                           : borvis::layout::kOtherSourceFontPx);
+        button->setFont(font);
+    }
+    m_settings.Triggerquelle = source;
+    // The marker shows a level on a channel; the external input has none on screen.
+    Label12->setVisible(source != borvis::kSourceExternal);
+}
+
+void TForm1::Button7Click() { chooseTriggerSource(Button7, borvis::kSourceA); }
+void TForm1::Button8Click() { chooseTriggerSource(Button8, borvis::kSourceB); }
+void TForm1::Button10Click() { chooseTriggerSource(Button10, borvis::kSourceExternal); }
+
+void TForm1::SpeedButton1Click()
+{
+    SpeedButton1->hide();
+    SpeedButton3->show();
+    m_settings.Flanke = borvis::kEdgeFalling;
+}
+
+void TForm1::SpeedButton3Click()
+{
+    SpeedButton3->hide();
+    SpeedButton1->show();
+    m_settings.Flanke = borvis::kEdgeRising;
+}
+
+void TForm1::Button1Click() { ui::stepByteFieldUp(*Edit1); }
+void TForm1::Button2Click() { ui::stepByteFieldDown(*Edit1); }
+void TForm1::Button3Click() { ui::stepByteFieldUp(*Edit2); }
+void TForm1::Button4Click() { ui::stepByteFieldDown(*Edit2); }
+void TForm1::Button5Click() { ui::stepByteFieldUp(*Edit3); }
+void TForm1::Button6Click() { ui::stepByteFieldDown(*Edit3); }
+
+void TForm1::chooseTimebase(int index)
+{
+    borvis::applyTimebase(m_settings, borvis::kTimebases[index]);
+}
+
+void TForm1::RadioButton1Click() { chooseTimebase(0); }
+void TForm1::RadioButton2Click() { chooseTimebase(1); }
+void TForm1::RadioButton3Click() { chooseTimebase(2); }
+void TForm1::RadioButton4Click() { chooseTimebase(3); }
+void TForm1::RadioButton5Click() { chooseTimebase(4); }
+void TForm1::RadioButton6Click() { chooseTimebase(5); }
+void TForm1::RadioButton7Click() { chooseTimebase(6); }
+void TForm1::RadioButton8Click() { chooseTimebase(7); }
+void TForm1::RadioButton9Click() { chooseTimebase(8); }
+
+void TForm1::RadioButton10Click()
+{
+    chooseTimebase(9);
+    // No other timebase sets it back. QTimer::setInterval restarts a running timer's
+    // count, as a change of interval should; the same interval again is no change.
+    if (Timer1->interval() != kSlowTimerIntervalMs)
+        Timer1->setInterval(kSlowTimerIntervalMs);
+}
