@@ -147,6 +147,8 @@ struct PacingCase {
     std::chrono::milliseconds delay;
 };
 
+void PrintTo(const PacingCase &c, std::ostream *out) { *out << c.name; }
+
 class PacingTest : public testing::TestWithParam<PacingCase> {};
 
 // The host sends one byte; the board answers with replyBytes bytes after its delay.
@@ -215,6 +217,8 @@ struct StopCase {
     std::size_t replyBytes;
     std::chrono::milliseconds delay;
 };
+
+void PrintTo(const StopCase &c, std::ostream *out) { *out << c.name; }
 
 class StopTest : public testing::TestWithParam<StopCase> {};
 
