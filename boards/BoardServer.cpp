@@ -3,6 +3,7 @@
 // model's replies back, paced at the board's line rate unless running fast.
 #include "BoardServer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -11,10 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <stdexcept>
 #include <thread>
 
@@ -55,16 +54,12 @@ std::chrono::nanoseconds byteTimeAt(int baud)
     return std::chrono::nanoseconds(std::chrono::seconds(kBitsPerByte)) / baud;
 }
 
-// Time left until `due`, for ppoll; null (wait without end) when nothing is due.
-const timespec *timeoutUntil(const Clock::time_point *due, timespec &storage)
+// Time left until `due` as ppoll takes it; zero once it has passed.
+timespec timeLeftUntil(Clock::time_point due)
 {
-    if (!due)
-        return nullptr;
-    const auto left = std::max(Clock::duration::zero(), *due - Clock::now());
+    const auto left = std::max(Clock::duration::zero(), due - Clock::now());
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    storage.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-    storage.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    return &storage;
+    return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
 } // namespace
@@ -77,9 +72,9 @@ struct BoardServer::Impl {
     // Reads what the host sent and queues the model's replies. False when the line broke.
     bool receiveAvailable();
     void enqueue(BoardReply reply);
-    // Makes the front reply the one going out now: its first byte is due after the board's
-    // working delay plus the time that byte takes on the wire.
-    void startFrontReply();
+    // Makes the front reply the one going out: its first byte is due after the board's
+    // working delay, counted from when the line fell free, plus that byte's time on the wire.
+    void startFrontReply(Clock::time_point lineFreeAt);
     // Writes every byte that is due. False when the line broke.
     bool sendDue();
 
@@ -157,9 +152,11 @@ void BoardServer::Impl::run()
             {m_wake.get(), POLLIN, 0},
             {m_master.get(), static_cast<short>(POLLIN | (m_waitingWritable ? POLLOUT : 0)), 0},
         };
+        // Sleep until the next byte is due; with nothing to send (or the buffer full) only
+        // a host byte, room to write or the stop can wake the thread.
         const bool byteWaits = !m_replies.empty() && !m_waitingWritable;
-        timespec storage{};
-        if (::ppoll(fds, 2, timeoutUntil(byteWaits ? &m_nextByteDue : nullptr, storage), nullptr) < 0) {
+        const timespec untilDue = byteWaits ? timeLeftUntil(m_nextByteDue) : timespec{};
+        if (::ppoll(fds, 2, byteWaits ? &untilDue : nullptr, nullptr) < 0) {
             if (errno == EINTR)
                 continue;
             std::perror("board server: ppoll");
@@ -208,14 +205,13 @@ void BoardServer::Impl::enqueue(BoardReply reply)
         return;
     m_replies.push_back(std::move(reply));
     if (m_replies.size() == 1)
-        startFrontReply();
+        startFrontReply(Clock::now());
 }
 
-void BoardServer::Impl::startFrontReply()
+void BoardServer::Impl::startFrontReply(Clock::time_point lineFreeAt)
 {
     m_sentOfFront = 0;
-    m_nextByteDue = m_options.fast ? Clock::now()
-                                   : Clock::now() + m_replies.front().delay + m_byteTime;
+    m_nextByteDue = m_options.fast ? lineFreeAt : lineFreeAt + m_replies.front().delay + m_byteTime;
 }
 
 bool BoardServer::Impl::sendDue()
@@ -252,8 +248,10 @@ bool BoardServer::Impl::sendDue()
         }
         if (m_sentOfFront == bytes.size()) {
             m_replies.pop_front();
+            // The next reply follows on the line's own schedule, not on when the thread
+            // woke, so that back-to-back replies keep the line rate.
             if (!m_replies.empty())
-                startFrontReply();
+                startFrontReply(m_options.fast ? now : m_nextByteDue - m_byteTime);
         }
     }
     return true;
