@@ -1,6 +1,7 @@
 // The registry of simulated boards: one line per model, in the order boardsim lists them.
 #include "Models.h"
 
+#include "BorvisBoard.h"
 #include "LoopbackBoard.h"
 
 #include <array>
@@ -15,6 +16,7 @@ struct ModelEntry {
 
 constexpr std::array kModels{
     ModelEntry{"loopback", makeLoopbackBoard},
+    ModelEntry{"borvis", makeBorvisBoard},
 };
 
 } // namespace
