@@ -17,7 +17,10 @@ bool fail(std::string *whyNot, std::string reason)
 
 std::string quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string result(1, '"');
+    result.append(text);
+    result.push_back('"');
+    return result;
 }
 
 char asciiUpper(char c)

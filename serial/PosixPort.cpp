@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -26,6 +27,18 @@ constexpr BaudCode kBaudCodes[] = {
     {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200}, {38400, B38400},
     {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
+
+// Every rate the parser accepts has its code here, in the same order.
+constexpr bool baudCodesCoverStandardBauds()
+{
+    if (std::size(kBaudCodes) != std::size(kStandardBauds))
+        return false;
+    for (size_t i = 0; i < std::size(kBaudCodes); ++i)
+        if (kBaudCodes[i].baud != kStandardBauds[i])
+            return false;
+    return true;
+}
+static_assert(baudCodesCoverStandardBauds());
 
 std::string systemError(int error)
 {
@@ -250,6 +263,7 @@ PosixPort::IoStatus PosixPort::readSome(std::span<unsigned char> into, Clock::ti
 PosixPort::IoStatus PosixPort::writeByte(unsigned char byte, Clock::time_point deadline,
                                          std::string &whyGone)
 {
+    // Only terminals are ever opened, so write() cannot raise SIGPIPE here.
     for (;;) {
         const ssize_t put = ::write(m_fd, &byte, 1);
         if (put == 1)

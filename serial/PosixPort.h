@@ -33,7 +33,6 @@ public:
     PosixPort &operator=(const PosixPort &) = delete;
 
     const std::string &path() const { return m_path; }
-    int fd() const { return m_fd; }
     // Whether path names the device this port has open (by device number, so that a
     // second name for the same device counts).
     bool isDevice(const std::string &path) const;

@@ -21,23 +21,23 @@ int FakeSerialLine::OPENCOM(const std::string &mode)
 
 void FakeSerialLine::CLOSECOM()
 {
-    calls.push_back({SerialCall::Close});
+    calls.push_back({SerialCall::Close, 0, {}});
     openPort.clear();
 }
 
 void FakeSerialLine::TIMEOUTS(int timeoutMs)
 {
-    calls.push_back({SerialCall::Timeouts, timeoutMs});
+    calls.push_back({SerialCall::Timeouts, timeoutMs, {}});
 }
 
 void FakeSerialLine::CLEARBUFFER()
 {
-    calls.push_back({SerialCall::Clear});
+    calls.push_back({SerialCall::Clear, 0, {}});
 }
 
 void FakeSerialLine::SENDBYTE(int value)
 {
-    calls.push_back({SerialCall::Send, value});
+    calls.push_back({SerialCall::Send, value, {}});
 }
 
 int FakeSerialLine::READBYTE()
@@ -47,7 +47,7 @@ int FakeSerialLine::READBYTE()
         value = answers.front();
         answers.pop_front();
     }
-    calls.push_back({SerialCall::Read, value});
+    calls.push_back({SerialCall::Read, value, {}});
     return value;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include <pthread.h>
 #include <sstream>
 #include <stdlib.h>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -118,7 +120,7 @@ bool sameFlags(const termios &a, const termios &b)
            && a.c_lflag == b.c_lflag && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-// A scratch folder holding a plain file and a link, removed afterwards.
+// A scratch folder holding a plain file, removed afterwards.
 struct ScratchFolder {
     ScratchFolder()
     {
