@@ -9,9 +9,10 @@ namespace ui {
 namespace {
 
 // floor(numerator / denominator) for a positive denominator.
-long long floorDivide(__int128 numerator, long long denominator)
+template <typename Integer>
+long long floorDivide(Integer numerator, long long denominator)
 {
-    __int128 quotient = numerator / denominator;
+    Integer quotient = numerator / denominator;
     if (numerator % denominator != 0 && numerator < 0)
         --quotient;
     return (long long)quotient;
@@ -31,12 +32,6 @@ void PaintBox::clear()
 {
     m_image.fill(m_empty);
     update();
-}
-
-void PaintBox::plot(long long x, long long y)
-{
-    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-        reinterpret_cast<QRgb *>(m_image.scanLine(int(y)))[x] = m_pen;
 }
 
 void PaintBox::lineTo(int x, int y)
@@ -66,14 +61,22 @@ void PaintBox::lineTo(int x, int y)
     }
     const long long minorStart = alongX ? y0 : x0;
     const long long minorDelta = alongX ? dy : dx;
+    const long long minorExtent = alongX ? m_image.height() : m_image.width();
+    // 2 * minorDelta * t + steps needs 128 bits only for lines of more than 2^30 pixels.
+    const bool fitsIn64Bits = std::llabs(minorDelta) < (1LL << 30) && steps < (1LL << 31);
+    // One pointer for the whole line: scanLine() checks for sharing on every call.
+    QRgb *const pixels = reinterpret_cast<QRgb *>(m_image.bits());
+    const qsizetype rowPixels = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (long long t = first; t <= last; ++t) {
         const long long major = start + direction * t;
-        const long long minor =
-            minorStart + floorDivide(__int128(2) * minorDelta * t + steps, 2 * steps);
-        if (alongX)
-            plot(major, minor);
-        else
-            plot(minor, major);
+        const long long minor = minorStart +
+            (fitsIn64Bits ? floorDivide(2 * minorDelta * t + steps, 2 * steps)
+                          : floorDivide(__int128(2) * minorDelta * t + steps, 2 * steps));
+        if (minor < 0 || minor >= minorExtent)
+            continue;
+        const long long x = alongX ? major : minor;
+        const long long y = alongX ? minor : major;
+        pixels[y * rowPixels + x] = m_pen;
     }
     update();
 }

@@ -35,7 +35,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void plot(long long x, long long y);
     void fillSpan(int left, int top, int right, int bottom, QRgb color);
 
     QImage m_image;

@@ -49,6 +49,8 @@ TEST(PaintBoxTest, LinesCoverStartButNotEndAndClipAtEdges)
         {"cut at bottom edge", {0, 6}, {0, 9}, {{0, 6}, {0, 7}}},
         {"entirely outside", {-5, -5}, {-1, -1}, {}},
         {"from far above", {2, -2000000000}, {2, 2}, {{2, 0}, {2, 1}}},
+        {"long diagonal from far off", {-2000000000, -2000000000}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+        {"long shallow line from far left", {-2000000000, -1000000000}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},
     };
     for (const LineCase &c : cases)
         EXPECT_EQ(drawLine(c.from, c.to), c.expected) << c.name;
