@@ -1,0 +1,16 @@
+// Borvis: the two-channel scope program. One window on one serial port; the window opens
+// the port itself and the program closes nothing of its own at the end.
+#include "SerialPort.h"
+#include "TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Borvis"));
+    SerialPort port;
+    TForm1 form(port);
+    form.show();
+    return app.exec();
+}

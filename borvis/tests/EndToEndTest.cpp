@@ -1,0 +1,81 @@
+// Captures over a pseudo-terminal: the real serial port with the program's mode string
+// against the simulated board, run fast.
+#include "BoardServer.h"
+#include "BorvisBoard.h"
+#include "Capture.h"
+#include "Colors.h"
+#include "PaintBox.h"
+#include "RecordingMessages.h"
+#include "SerialPort.h"
+#include "TForm1.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    EndToEndTest() : server(makeBorvisBoard(boardOut), {.fast = true})
+    {
+        ::setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
+    }
+
+    std::ostringstream boardOut;
+    BoardServer server;
+    SerialPort port;
+};
+
+TEST_F(EndToEndTest, CaptureReadsTheWholeTriggeredRecord)
+{
+    ASSERT_NE(port.OPENCOM("COM1,38400,N,8,1"), 0);
+    struct Case {
+        const char *name;
+        borvis::CaptureSettings settings;
+        int level;
+    };
+    const Case cases[] = {
+        {"A rising 123", {}, 123},
+        {"A falling 60, 500us", {borvis::kSourceA, borvis::kEdgeFalling, 25, 0, 0}, 60},
+    };
+    for (const Case &c : cases) {
+        borvis::Record record;
+        const borvis::AufnahmeResult result = borvis::capture(port, c.settings, c.level, record);
+        EXPECT_TRUE(result.complete()) << c.name << ": " << result.bytesReceived;
+        EXPECT_EQ(result.head, 1) << c.name;
+        const int k = BorvisBoard::kTriggerSample;
+        const bool rising = c.settings.Flanke == borvis::kEdgeRising;
+        EXPECT_EQ(rising ? record.WerteA[k - 1] < c.level : record.WerteA[k - 1] > c.level, true)
+            << c.name;
+        EXPECT_EQ(record.WerteA[k], c.level) << c.name;
+        EXPECT_NE(record.WerteA, record.WerteB) << c.name;
+    }
+}
+
+TEST_F(EndToEndTest, SingleShotInTheWindowDrawsBothTraces)
+{
+    ui::RecordingMessages messages;
+    TForm1 form(port);
+    EXPECT_TRUE(messages.shown.empty());
+    form.findChild<QAbstractButton *>("Button9")->click();
+
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(form.findChild<QLineEdit *>("Edit4")->text(), "1");
+    EXPECT_EQ(form.findChild<QLabel *>("StatusLine")->text(), "");
+    const auto *box = static_cast<ui::PaintBox *>(form.findChild<QWidget *>("PaintBox1"));
+    // The level 123 is crossed at sample 15: trace A passes row 259 - 123 = 136 at x = 30.
+    EXPECT_EQ(box->pixelColor(30, 136), ui::hotLight());
+    int traceB = 0;
+    for (int x = 0; x < box->width(); ++x)
+        for (int y = 0; y < box->height(); ++y)
+            traceB += box->pixelColor(x, y) == ui::kFuchsia;
+    EXPECT_GT(traceB, 900);
+}
+
+} // namespace
