@@ -20,11 +20,12 @@ inline constexpr int kWindowFontPx = 11;
 inline constexpr QRect kPaintBox1{15, 0, 900, 260};
 inline constexpr QRect kLabel12{0, 123, 16, 13};
 
-// The timebase row: lefts as given, widths up to the next button.
+// The timebase row: lefts as given; each button reaches to the next one (61 to 71 wide),
+// so that the captions keep their room beside the style's wider indicator.
 inline constexpr int kTimebaseTop = 280;
 inline constexpr int kTimebaseHeight = 17;
 inline constexpr std::array<int, 10> kTimebaseLefts{0, 66, 137, 208, 279, 340, 401, 462, 528, 595};
-inline constexpr std::array<int, 10> kTimebaseWidths{61, 71, 71, 71, 61, 61, 61, 66, 67, 71};
+inline constexpr std::array<int, 10> kTimebaseWidths{66, 71, 71, 71, 61, 61, 61, 66, 67, 71};
 // RadioButton1..8 use Arial; the last two keep the window's font.
 inline constexpr int kArialTimebases = 8;
 inline constexpr const char *kTimebaseFontFamily = "Arial";

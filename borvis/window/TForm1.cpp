@@ -3,6 +3,7 @@
 #include "TForm1.h"
 
 #include "Arrow.h"
+#include "Fonts.h"
 #include "Geometry.h"
 #include "Guard.h"
 #include "Layout.h"
@@ -78,7 +79,7 @@ TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent), m_line(line
 void TForm1::buildControls()
 {
     setWindowTitle(QString::fromLatin1(layout::kCaption));
-    QFont windowFont(QString::fromLatin1(layout::kWindowFontFamily));
+    QFont windowFont(ui::fontFamily(QString::fromLatin1(layout::kWindowFontFamily)));
     windowFont.setPixelSize(layout::kWindowFontPx);
     setFont(windowFont);
     ui::placeWindow(*this, layout::kWindowTopLeft, layout::kWindowOuterSize);
