@@ -27,7 +27,7 @@ inline constexpr Place kLabel2{130, 335, 56, 32};
 inline constexpr Place kLabel3{214, 350, 62, 16};
 inline constexpr Place kLabel4{344, 350, 62, 16};
 inline constexpr Place kRadioGroup1{457, 345, 61, 56};
-inline constexpr Place kComItems[2]{{8, 16, 48, 17}, {8, 34, 48, 17}};   // inside the group
+inline constexpr Place kComItems[2]{{4, 16, 55, 17}, {4, 34, 55, 17}};   // inside the group
 inline constexpr Place kAKanal{5, 370, 26, 31};
 inline constexpr Place kBKanal{30, 370, 26, 31};
 inline constexpr Place kExterntrigger{55, 370, 41, 31};
@@ -42,11 +42,14 @@ inline constexpr Place kNLinBMinus{405, 370, 31, 31};
 // The status line of incomplete replies, in the free strip under the lowest controls.
 inline constexpr Place kStatusLine{0, 401, kClientWidth, 16};
 
-// Timebase buttons: five per row, three rows; a button reaches to the next column.
+// Timebase buttons: five per row, three rows; a button reaches to the next column. The
+// gap between a button's circle and its caption, in pixels, is kept small so that the
+// caption fits in a substituted face too.
 inline constexpr int kTimebaseRows[3]{290, 310, 330};
 inline constexpr int kTimebaseColumns[5]{180, 241, 302, 363, 434};
 inline constexpr int kTimebaseWidths[5]{61, 61, 61, 71, 79};
 inline constexpr int kTimebaseHeight = 17;
+inline constexpr int kTimebaseCaptionGap = 2;
 
 constexpr Place timebaseButton(int index)
 {

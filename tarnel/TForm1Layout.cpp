@@ -118,6 +118,8 @@ void TForm1::buildControls()
             timebaseButton(index), name.constData());
         RadioButtons[index]->setFont(makeFont(
             index < kArialTimebaseButtons ? kArial : kDefaultFamily, kTimebaseFontPx));
+        RadioButtons[index]->setStyleSheet(
+            QStringLiteral("QRadioButton { spacing: %1px; }").arg(kTimebaseCaptionGap));
     }
 
     const QFont labelFont = makeFont(kArial, kLabelFontPx, true);

@@ -1,4 +1,5 @@
 // The Tarnel scope program: one window on one serial port.
+#include "Fonts.h"
 #include "SerialPort.h"
 #include "TForm1.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
+    ui::substituteDesignFonts();
     SerialPort port;
     TForm1 form(port);
     form.show();

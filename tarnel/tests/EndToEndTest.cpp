@@ -48,12 +48,16 @@ TEST(EndToEndTest, SingleShotDrawsTheBoardsRecord)
     EXPECT_TRUE(std::equal(record.WerteB.begin(), record.WerteB.end(), expected.begin() + 2051));
 
     const QImage &image = form.PaintBox1->image();
+    // Trace B is drawn over trace A: where both pass the same pixel, B's colour shows.
+    int columnsShowingA = 0;
     for (int x = 1; x < tarnel::kAreaWidth; ++x) {
-        ASSERT_TRUE(rowsWith(image, x, form.FarbeA).contains(tarnel::traceRow(1, expected[1 + x])))
-            << "A at column " << x;
-        ASSERT_TRUE(rowsWith(image, x, form.FarbeB).contains(tarnel::traceRow(1, expected[2051 + x])))
+        const QColor atRowOfA = image.pixelColor(x, tarnel::traceRow(1, expected[1 + x]));
+        EXPECT_TRUE(atRowOfA == form.FarbeA || atRowOfA == form.FarbeB) << "A at column " << x;
+        columnsShowingA += atRowOfA == form.FarbeA;
+        EXPECT_EQ(image.pixelColor(x, tarnel::traceRow(1, expected[2051 + x])), form.FarbeB)
             << "B at column " << x;
     }
+    EXPECT_GT(columnsShowingA, 450);
     EXPECT_TRUE(messages.shown.empty());
 }
 
