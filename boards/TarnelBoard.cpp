@@ -98,12 +98,13 @@ private:
     BoardReply record(const Request &request)
     {
         const bool triggerOnB = request.source == Source::B;
-        const int freeShift = kTriggerSample + m_records * kFreeRunStep;
+        const int freeShift = kTriggerSample + m_freeRun;
         const int shiftA = triggerOnB ? freeShift : kTriggerSample;
         const int shiftB = triggerOnB ? kTriggerSample : freeShift;
         const bool invertA = !triggerOnB && request.falling;
         const bool invertB = triggerOnB && request.falling;
-        ++m_records;
+        // Both periods divide the modulus, so the phases run on without a jump.
+        m_freeRun = (m_freeRun + kFreeRunStep) % (kSinePeriod * kSquarePeriod);
 
         BoardReply reply;
         reply.delay = std::chrono::ceil<std::chrono::milliseconds>(
@@ -119,7 +120,7 @@ private:
     }
 
     bool m_requestStarted = false;
-    int m_records = 0;
+    int m_freeRun = 0;   // samples the free channel has moved on so far
 };
 
 } // namespace

@@ -1,8 +1,6 @@
 // Places and sizes of the main window's controls, in client pixels, and their fonts.
 #pragma once
 
-#include "Settings.h"
-
 namespace tarnel::layout {
 
 struct Place {

@@ -7,6 +7,7 @@
 #include "NumberField.h"
 #include "SerialLine.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
