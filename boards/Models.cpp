@@ -3,6 +3,7 @@
 
 #include "BorvisBoard.h"
 #include "LoopbackBoard.h"
+#include "TarnelBoard.h"
 
 #include <array>
 #include <string_view>
@@ -16,6 +17,7 @@ struct ModelEntry {
 
 constexpr std::array kModels{
     ModelEntry{"loopback", makeLoopbackBoard},
+    ModelEntry{"tarnel", makeTarnelBoard},
     ModelEntry{"borvis", makeBorvisBoard},
 };
 

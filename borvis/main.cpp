@@ -1,5 +1,6 @@
 // Borvis: the two-channel scope program. One window on one serial port; the window opens
 // the port itself and the program closes nothing of its own at the end.
+#include "Fonts.h"
 #include "SerialPort.h"
 #include "TForm1.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Borvis"));
+    ui::substituteDesignFonts();
     SerialPort port;
     TForm1 form(port);
     form.show();

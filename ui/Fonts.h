@@ -1,14 +1,11 @@
-// Stand-ins for the classic desktop faces the windows ask for. Where "MS Sans Serif" is
-// not installed, the font configuration turns it into whatever face it likes best, often
-// a wide one that no longer fits the controls laid out for it; "Arial" resolves to a sans
-// face of close widths.
+// The windows ask for the fonts of the desktop they were designed on ("MS Sans Serif",
+// "Arial", "MS Serif"). Where those are missing, Qt takes the substitutes named here, which
+// keep about their widths, before any wider default face, so captions fit their controls.
 #pragma once
-
-#include <QString>
 
 namespace ui {
 
-// `family` itself when it is installed, else its stand-in (or itself when it has none).
-QString fontFamily(const QString &family);
+// Registers the substitutes with Qt; call once after the application object exists.
+void substituteDesignFonts();
 
 } // namespace ui

@@ -2,13 +2,13 @@
 // every handler through the guard.
 #include "TForm1.h"
 
-#include "Arrow.h"
-#include "Fonts.h"
+#include "ArrowIcon.h"
 #include "Geometry.h"
 #include "Guard.h"
 #include "Layout.h"
 #include "PaintBox.h"
 #include "WindowFrame.h"
+#include "WrapButton.h"
 #include "ComPorts.h"
 
 #include <QButtonGroup>
@@ -63,7 +63,7 @@ QToolButton *makeEdgeButton(QWidget *parent, const char *name, ui::ArrowDirectio
 {
     auto *button = place(new QToolButton(parent), name, layout::kSpeedButton);
     button->setIcon(ui::arrowIcon(direction));
-    button->setIconSize(QSize(ui::kArrowSize, ui::kArrowSize));
+    button->setIconSize(QSize(ui::kArrowIconSize, ui::kArrowIconSize));
     return button;
 }
 
@@ -79,7 +79,7 @@ TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent), m_line(line
 void TForm1::buildControls()
 {
     setWindowTitle(QString::fromLatin1(layout::kCaption));
-    QFont windowFont(ui::fontFamily(QString::fromLatin1(layout::kWindowFontFamily)));
+    QFont windowFont(QString::fromLatin1(layout::kWindowFontFamily));
     windowFont.setPixelSize(layout::kWindowFontPx);
     setFont(windowFont);
     ui::placeWindow(*this, layout::kWindowTopLeft, layout::kWindowOuterSize);
@@ -119,8 +119,8 @@ void TForm1::buildControls()
 
     start = makeButton(this, "start", "Start", layout::kStart, layout::kBigButtonFontPx);
     Stopp = makeButton(this, "Stopp", "Stopp", layout::kStopp, layout::kBigButtonFontPx);
-    // QPushButton cannot wrap; a line break between the words does the same at this width.
-    Button9 = makeButton(this, "Button9", "singel\nshot", layout::kButton9, layout::kButton9FontPx);
+    Button9 = place(new ui::WrapButton(QStringLiteral("singel shot"), this), "Button9", layout::kButton9);
+    Button9->setFont(withPixelSize(windowFont, layout::kButton9FontPx, true));
 
     QLabel *label4 = makeLabel(this, "Label4", "  Trigger Betriebsart", layout::kLabel4);
     label4->setFont(withPixelSize(windowFont, layout::kWindowFontPx, true));
