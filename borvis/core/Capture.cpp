@@ -38,14 +38,4 @@ AufnahmeResult capture(SerialLine &line, const CaptureSettings &settings, std::i
     return Aufnahme(line, request, record);
 }
 
-std::string replyStatusText(const AufnahmeResult &result)
-{
-    if (result.complete())
-        return {};
-    if (result.bytesReceived == 0)
-        return "Keine Antwort vom Board";
-    return "Antwort unvollständig: " + std::to_string(result.bytesReceived) + " von " +
-           std::to_string(kReplyBytes) + " Bytes";
-}
-
 } // namespace borvis

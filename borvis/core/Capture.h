@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 class SerialLine;
 
@@ -45,9 +44,5 @@ AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record
 // RangeError before anything is sent when the level or the settings do not fit.
 AufnahmeResult capture(SerialLine &line, const CaptureSettings &settings, std::int32_t level,
                        Record &record);
-
-// "Keine Antwort vom Board", "Antwort unvollständig: 120 von 903 Bytes", or empty when
-// the reply was complete.
-std::string replyStatusText(const AufnahmeResult &result);
 
 } // namespace borvis

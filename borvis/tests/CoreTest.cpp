@@ -135,7 +135,6 @@ TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecord)
 
     EXPECT_EQ(result.head, 77);
     EXPECT_TRUE(result.complete());
-    EXPECT_EQ(borvis::replyStatusText(result), "");
     EXPECT_EQ(record.WerteA[0], 0);
     EXPECT_EQ(record.WerteA[300], 300 % 256);
     EXPECT_EQ(record.WerteA[450], 450 % 256);
@@ -143,21 +142,11 @@ TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecord)
     EXPECT_EQ(record.WerteB[450], 255 - 450 % 256);
 }
 
-struct ShortReplyCase {
-    int bytes;
-    const char *status;
-};
-
-TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndReported)
+TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndCounted)
 {
-    const ShortReplyCase cases[] = {
-        {0, "Keine Antwort vom Board"},
-        {120, "Antwort unvollständig: 120 von 903 Bytes"},
-        {902, "Antwort unvollständig: 902 von 903 Bytes"},
-    };
-    for (const ShortReplyCase &c : cases) {
+    for (const int bytes : {0, 120, 902}) {
         FakeSerialLine line;
-        const std::vector<int> answers = reply(c.bytes);
+        const std::vector<int> answers = reply(bytes);
         line.answers.assign(answers.begin(), answers.end());
         borvis::Record record;
         record.WerteB.fill(9);
@@ -165,14 +154,14 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndReported)
         const borvis::AufnahmeResult result =
             borvis::Aufnahme(line, {0xAA, 0, 0x7B, 0, 0}, record);
 
-        EXPECT_EQ(line.count(SerialCall::Read), borvis::kReplyBytes) << c.bytes;
-        EXPECT_EQ(result.bytesReceived, c.bytes);
-        EXPECT_EQ(result.head, c.bytes > 0 ? 77 : SerialLine::kNoData);
-        EXPECT_EQ(borvis::replyStatusText(result), c.status);
+        EXPECT_EQ(line.count(SerialCall::Read), borvis::kReplyBytes) << bytes;
+        EXPECT_EQ(result.bytesReceived, bytes);
+        EXPECT_FALSE(result.complete()) << bytes;
+        EXPECT_EQ(result.head, bytes > 0 ? 77 : SerialLine::kNoData);
         // Element k of channel A is reply byte k + 1; what did not come is kNoData.
-        EXPECT_EQ(record.WerteA[118], c.bytes > 119 ? 118 : SerialLine::kNoData) << c.bytes;
-        EXPECT_EQ(record.WerteA[119], c.bytes > 120 ? 119 : SerialLine::kNoData) << c.bytes;
-        EXPECT_EQ(record.WerteB[450], SerialLine::kNoData) << c.bytes;
+        EXPECT_EQ(record.WerteA[118], bytes > 119 ? 118 : SerialLine::kNoData) << bytes;
+        EXPECT_EQ(record.WerteA[119], bytes > 120 ? 119 : SerialLine::kNoData) << bytes;
+        EXPECT_EQ(record.WerteB[450], SerialLine::kNoData) << bytes;
     }
 }
 

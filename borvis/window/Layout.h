@@ -54,8 +54,8 @@ inline constexpr QRect kEdit3{325, 370, 41, 28};
 inline constexpr QRect kButton5{365, 370, 31, 31};
 inline constexpr QRect kButton6{395, 370, 31, 31};
 inline constexpr QRect kEdit4{435, 370, 21, 28};
-// The line that reports a missing or short reply, below all other controls.
-inline constexpr QRect kStatusLine{5, 406, 600, 16};
+// The line that reports a missing or short reply, across the strip below all controls.
+inline constexpr QRect kStatusLine{0, 406, 921, 16};
 
 inline constexpr int kChosenSourceFontPx = 19;
 inline constexpr int kOtherSourceFontPx = 11;

@@ -165,6 +165,8 @@ void TForm1::buildControls()
     };
 
     m_statusLine = makeLabel(this, "StatusLine", "", layout::kStatusLine);
+    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusLine->setIndent(4);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

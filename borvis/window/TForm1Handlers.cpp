@@ -7,6 +7,7 @@
 #include "Layout.h"
 #include "Messages.h"
 #include "NumberField.h"
+#include "ReplyStatus.h"
 #include "SerialLine.h"
 
 #include <QAbstractButton>
@@ -95,7 +96,7 @@ void TForm1::runCapture()
     const int level = ui::parseInteger(Edit1->text());
     const borvis::AufnahmeResult result = borvis::capture(m_line, m_settings, level, m_record);
     Edit4->setText(QString::number(result.head));
-    m_statusLine->setText(QString::fromStdString(borvis::replyStatusText(result)));
+    m_statusLine->setText(ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes));
     PlotA();
     PlotB();
 }
