@@ -3,6 +3,8 @@
 // source, 11 px the 8-point font of the others.
 #pragma once
 
+#include "WindowFrame.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -55,7 +57,7 @@ inline constexpr QRect kButton5{365, 370, 31, 31};
 inline constexpr QRect kButton6{395, 370, 31, 31};
 inline constexpr QRect kEdit4{435, 370, 21, 28};
 // The line that reports a missing or short reply, across the strip below all controls.
-inline constexpr QRect kStatusLine{0, 406, 921, 16};
+inline constexpr QRect kStatusLine{0, 406, ui::clientSizeForOuter(kWindowOuterSize).width(), 16};
 
 inline constexpr int kChosenSourceFontPx = 19;
 inline constexpr int kOtherSourceFontPx = 11;

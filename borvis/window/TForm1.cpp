@@ -3,13 +3,13 @@
 #include "TForm1.h"
 
 #include "ArrowIcon.h"
+#include "ComPorts.h"
 #include "Geometry.h"
 #include "Guard.h"
 #include "Layout.h"
 #include "PaintBox.h"
 #include "WindowFrame.h"
 #include "WrapButton.h"
-#include "ComPorts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 // shot, and the controls that change the settings, level and offsets for the next capture.
 #include "TForm1.h"
 
-#include "ComPorts.h"
 #include "Colors.h"
+#include "ComPorts.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "NumberField.h"
