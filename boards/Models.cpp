@@ -2,6 +2,7 @@
 #include "Models.h"
 
 #include "LoopbackBoard.h"
+#include "VaroBoard.h"
 
 #include <array>
 #include <string_view>
@@ -15,6 +16,7 @@ struct ModelEntry {
 
 constexpr std::array kModels{
     ModelEntry{"loopback", makeLoopbackBoard},
+    ModelEntry{"varo", makeVaroBoard},
 };
 
 } // namespace
