@@ -42,7 +42,7 @@ struct VaroLayout {
     static constexpr NamedRect kOption1{"Option1", {1680, 6600, 1095, 255}};
     static constexpr NamedRect kOption2{"Option2", {3240, 6600, 1095, 255}};
 
-    static constexpr int kBarHeight = 255;
+    static constexpr int kBarHeight = 255, kBarStartWidth = 75;   // the shapes
     static constexpr std::array<AnalogInputRow, 4> kAnalogInputs{{
         {"AinA", {"Label1", {120, 480, 495, 255}}, {"Picture1", {720, 480, 3975, 255}}, "Shape1",
          {"Text1", {4920, 360, 1335, 435}}},
@@ -63,6 +63,8 @@ struct VaroLayout {
         {"AoutB", {"Label8", {240, 1080, 615, 255}}, {"HScroll2", {840, 1080, 3855, 255}},
          {"Text7", {4920, 960, 1095, 435}}},
     }};
+    // Both scroll bars run 0..255 and start at 0.
+    static constexpr int kScrollMax = 255, kScrollSmallStep = 1, kScrollLargeStep = 10;
     static constexpr NamedRect kDoutLabel{"Label3", {360, 1800, 495, 255}};
     static constexpr NamedRect kText8{"Text8", {4920, 1680, 1095, 435}};
 

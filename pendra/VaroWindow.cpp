@@ -26,9 +26,6 @@ struct Texts {
     static constexpr const char *kCom2Error = "COM2 Error";
 };
 
-constexpr int kShapeStartWidthTwips = 75;
-constexpr int kScrollMax = 255, kScrollSmallStep = 1, kScrollLargeStep = 10;
-
 QFont boldFont(double points)
 {
     QFont font(QString::fromLatin1(VaroLayout::kFontFamily));
@@ -101,7 +98,7 @@ void VARO::buildInputs()
         const AnalogInputRow &layout = VaroLayout::kAnalogInputs[row];
         place(new QLabel(QString::fromLatin1(layout.caption), Frame1), layout.label);
         m_pictures[row] = new PictureBox(QString::fromLatin1(layout.shapeName),
-                                         VaroLayout::kBarHeight, kShapeStartWidthTwips, Frame1);
+                                         VaroLayout::kBarHeight, VaroLayout::kBarStartWidth, Frame1);
         place(m_pictures[row], layout.picture);
         m_analogTexts[row] = new QLineEdit(Frame1);
         m_analogTexts[row]->setFont(textFont);
@@ -125,9 +122,9 @@ void VARO::buildOutputs()
         const AnalogOutputRow &layout = VaroLayout::kAnalogOutputs[row];
         place(new QLabel(QString::fromLatin1(layout.caption), Frame2), layout.label);
         scrollBars[row] = new QScrollBar(Qt::Horizontal, Frame2);
-        scrollBars[row]->setRange(0, kScrollMax);
-        scrollBars[row]->setSingleStep(kScrollSmallStep);
-        scrollBars[row]->setPageStep(kScrollLargeStep);
+        scrollBars[row]->setRange(0, VaroLayout::kScrollMax);
+        scrollBars[row]->setSingleStep(VaroLayout::kScrollSmallStep);
+        scrollBars[row]->setPageStep(VaroLayout::kScrollLargeStep);
         place(scrollBars[row], layout.scrollBar);
         texts[row] = new QLineEdit(text(aoutVoltText(0)), Frame2);
         texts[row]->setFont(textFont);

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -114,18 +116,19 @@ TEST_F(VaroWindowTest, ControlsStandAtTheirTwipsInPixels)
 TEST_F(VaroWindowTest, StartOpensComOneElseComTwoAndReportsNeither)
 {
     struct Case {
+        const char *name;
         std::set<std::string> ports;
         std::vector<SerialCall> calls;
         QStringList messages;
         bool com1Selected;
     };
     const Case cases[] = {
-        {{"COM1", "COM2"}, {opened("COM1:19200,N,8,1"), timeouts()}, {}, true},
-        {{"COM2"}, {opened("COM1:19200,N,8,1"), opened("COM2:19200,N,8,1"), timeouts()}, {}, false},
-        {{}, {opened("COM1:19200,N,8,1"), opened("COM2:19200,N,8,1"), timeouts()}, {"COM Error"}, false},
+        {"COM1 opens", {"COM1", "COM2"}, {opened("COM1:19200,N,8,1"), timeouts()}, {}, true},
+        {"COM1 fails, COM2 opens", {"COM2"}, {opened("COM1:19200,N,8,1"), opened("COM2:19200,N,8,1"), timeouts()}, {}, false},
+        {"neither opens", {}, {opened("COM1:19200,N,8,1"), opened("COM2:19200,N,8,1"), timeouts()}, {"COM Error"}, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.calls.size());
+        SCOPED_TRACE(c.name);
         FakeSerialLine fresh;
         line = fresh;
         messages.shown.clear();
