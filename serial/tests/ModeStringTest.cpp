@@ -1,0 +1,98 @@
+// Mode strings, good and bad, and the mapping of port names to device paths.
+#include "ModeString.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+namespace {
+
+struct GoodMode {
+    const char *mode;
+    PortConfig expected;
+};
+
+const GoodMode kGoodModes[] = {
+    {"COM1,38400,N,8,1", {1, 38400, Parity::None, 8, 1}},
+    {"COM2,38400,N,8,1", {2, 38400, Parity::None, 8, 1}},
+    {"COM1:19200,N,8,1", {1, 19200, Parity::None, 8, 1}},
+    {"COM2:19200,N,8,1", {2, 19200, Parity::None, 8, 1}},
+    {"COM256,50,E,7,2", {256, 50, Parity::Even, 7, 2}},
+    {"COM10:230400,O,5,1", {10, 230400, Parity::Odd, 5, 1}},
+    {"COM3,134,N,6,2", {3, 134, Parity::None, 6, 2}},
+    {"com4,9600,e,8,1", {4, 9600, Parity::Even, 8, 1}},
+};
+
+TEST(ModeString, ParsesBothFormsAndAllLineSettings)
+{
+    for (const GoodMode &row : kGoodModes) {
+        SCOPED_TRACE(row.mode);
+        std::string whyNot;
+        const std::optional<PortConfig> config = parseModeString(row.mode, &whyNot);
+        ASSERT_TRUE(config.has_value()) << whyNot;
+        EXPECT_EQ(*config, row.expected);
+    }
+}
+
+struct BadMode {
+    const char *mode;
+    const char *reasonMentions;
+};
+
+const BadMode kBadModes[] = {
+    {"", "is not \"COMn"},
+    {"garbage", "is not \"COMn"},
+    {"COM1", "is not \"COMn"},
+    {"COM0,38400,N,8,1", "\"COM0\""},
+    {"COM257,38400,N,8,1", "\"COM257\""},
+    {"COM01,38400,N,8,1", "\"COM01\""},
+    {"COM-1,38400,N,8,1", "\"COM-1\""},
+    {"COM99999999999,38400,N,8,1", "\"COM99999999999\""},
+    {"COM,38400,N,8,1", "\"COM\""},
+    {"LPT1,38400,N,8,1", "\"LPT1\""},
+    {" COM1,38400,N,8,1", "\" COM1\""},
+    {"COM1;38400,N,8,1", "\"COM1;38400\""},
+    {"COM1:38400:N:8:1", "needs baud"},
+    {"COM1,38400,N,8", "needs baud"},
+    {"COM1,38400,N,8,1,", "needs baud"},
+    {"COM1,38401,N,8,1", "baud rate \"38401\""},
+    {"COM1,0,N,8,1", "baud rate \"0\""},
+    {"COM1,,N,8,1", "baud rate \"\""},
+    {"COM1, 38400,N,8,1", "baud rate \" 38400\""},
+    {"COM1,38400,X,8,1", "parity \"X\""},
+    {"COM1,38400,M,8,1", "parity \"M\""},
+    {"COM1,38400,NO,8,1", "parity \"NO\""},
+    {"COM1,38400,N,9,1", "data bits \"9\""},
+    {"COM1,38400,N,4,1", "data bits \"4\""},
+    {"COM1,38400,N,8,3", "stop bits \"3\""},
+    {"COM1,38400,N,8,1.5", "stop bits \"1.5\""},
+    {"\xff\xfe,\x01", "is not one of COM1..COM256"},
+};
+
+TEST(ModeString, RefusesMalformedAndUnsupportedModesWithAReason)
+{
+    for (const BadMode &row : kBadModes) {
+        SCOPED_TRACE(row.mode);
+        std::string whyNot;
+        EXPECT_FALSE(parseModeString(row.mode, &whyNot).has_value());
+        EXPECT_NE(whyNot.find(row.reasonMentions), std::string::npos) << whyNot;
+        EXPECT_EQ(whyNot.find('\n'), std::string::npos);
+        EXPECT_FALSE(parseModeString(row.mode).has_value());
+    }
+}
+
+TEST(ModeString, MapsPortsToTheEnvironmentOrToTtyS)
+{
+    ::unsetenv("SERIAL_COM7");
+    EXPECT_EQ(devicePathForPort(7), "/dev/ttyS6");
+    EXPECT_EQ(devicePathForPort(256), "/dev/ttyS255");
+    ::setenv("SERIAL_COM7", "/dev/pts/42", 1);
+    EXPECT_EQ(devicePathForPort(7), "/dev/pts/42");
+    ::unsetenv("SERIAL_COM8");
+    EXPECT_EQ(devicePathForPort(8), "/dev/ttyS7") << "SERIAL_COM7 maps COM7 only";
+    ::setenv("SERIAL_COM7", "", 1);
+    EXPECT_EQ(devicePathForPort(7), "/dev/ttyS6") << "an empty mapping counts as none";
+    ::unsetenv("SERIAL_COM7");
+}
+
+} // namespace
