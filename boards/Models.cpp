@@ -2,6 +2,7 @@
 #include "Models.h"
 
 #include "LoopbackBoard.h"
+#include "TarnelBoard.h"
 #include "VaroBoard.h"
 
 #include <array>
@@ -16,6 +17,7 @@ struct ModelEntry {
 
 constexpr std::array kModels{
     ModelEntry{"loopback", makeLoopbackBoard},
+    ModelEntry{"tarnel", makeTarnelBoard},
     ModelEntry{"varo", makeVaroBoard},
 };
 

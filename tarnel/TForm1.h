@@ -1,0 +1,129 @@
+// The main window of the scope: the controls, the capture handlers and the trace display.
+// Controls and handlers carry the names the window has always had; handlers gather
+// settings, make one core call and show the result.
+#pragma once
+
+#include "Capture.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+class SerialLine;
+
+namespace ui {
+class PaintBox;
+}
+
+class TForm1 : public QWidget {
+public:
+    // Builds the window and runs FormCreate, which opens the port on `line`; any message
+    // of the start-up is shown before the window is.
+    explicit TForm1(SerialLine &line, QWidget *parent = nullptr);
+
+    // Start-up and handlers. Every event reaches its handler through ui::guard.
+    void FormCreate();
+    void RadioGroup1Click();
+    void StartClick();
+    void StoppClick();
+    void SingelClick();
+    void Timer1Timer();
+    void ZKanalClick();
+    void EKanalClick();
+    void AKanalClick();
+    void BKanalClick();
+    void ExterntriggerClick();
+    void SteigendeFlankeClick();
+    void FalledeFlankeClick();
+    void NLinAPlusClick();
+    void NLinAMinusClick();
+    void NLinBPlusClick();
+    void NLinBMinusClick();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void RadioButton7Click();
+    void RadioButton8Click();
+    void RadioButton9Click();
+    void RadioButton10Click();
+    void RadioButton11Click();
+    void RadioButton12Click();
+    void ScrollBar1Change();
+
+    // Display (TForm1Display.cpp).
+    void GrueneLinien(int spacing);
+    void PlotA(int p);
+    void PlotB(int p);
+
+    const tarnel::CaptureSettings &settings() const { return m_settings; }
+    const tarnel::Record &record() const { return m_record; }
+    // Index of the marked item of RadioGroup1: 0 "Com1", 1 "Com2".
+    int comItemIndex() const { return m_comItem; }
+    QString statusText() const;
+
+    // Controls.
+    ui::PaintBox *PaintBox1;
+    QScrollBar *ScrollBar1;
+    QLabel *Label5;
+    QPushButton *Start;
+    QPushButton *Stopp;
+    QPushButton *ZKanal;
+    QPushButton *EKanal;
+    QPushButton *Singel;
+    std::array<QRadioButton *, 12> RadioButtons;   // RadioButtons[i] is RadioButton(i + 1)
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QGroupBox *RadioGroup1;
+    std::array<QRadioButton *, 2> RadioGroup1Items;   // "Com1", "Com2"
+    QPushButton *AKanal;
+    QPushButton *BKanal;
+    QPushButton *Externtrigger;
+    QToolButton *SteigendeFlanke;
+    QToolButton *FalledeFlanke;
+    QLineEdit *TriggerWert;
+    QLineEdit *Edit2;
+    QLineEdit *Edit3;
+    QPushButton *NLinAPlus;
+    QPushButton *NLinAMinus;
+    QPushButton *NLinBPlus;
+    QPushButton *NLinBMinus;
+    QTimer *Timer1;
+
+    // Pens of the traces and the start of the visible window of samples.
+    QColor FarbeA;
+    QColor FarbeB;
+    int Fensteranfang = 0;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void configureScrollBar();
+
+    void captureAndDraw();
+    void chooseTimebase(int index);
+    void chooseSource(std::uint8_t source, QPushButton *chosen);
+    void markComItem(int item);
+    // Opens the port of `item`; on failure says so and, when `fallBack`, marks the other
+    // item and tries that port once.
+    void openComItem(int item, bool fallBack);
+
+    SerialLine &m_line;
+    tarnel::CaptureSettings m_settings;
+    tarnel::Record m_record;
+    int m_comItem = 1;
+    QLabel *m_statusLine;
+};

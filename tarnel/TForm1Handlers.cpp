@@ -1,0 +1,229 @@
+// Start-up, port choice, the capture handlers and the handlers that change the settings.
+#include "TForm1.h"
+
+#include "Colors.h"
+#include "Layout.h"
+#include "Messages.h"
+#include "NumberField.h"
+#include "SerialLine.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kCom1 = 0;
+constexpr int kCom2 = 1;
+constexpr const char *kComModes[2] = {"COM1,38400,N,8,1", "COM2,38400,N,8,1"};
+constexpr const char *kComFailed[2] = {"Öffnen der Com1 fehlgeschlagen",
+                                       "Öffnen der Com2 fehlgeschlagen"};
+constexpr const char *kNoComOpened = "Öffnen der Com fehlgeschlagen";
+constexpr const char *kTwoChannelCaption = "Zwei-Kanal Betrieb";
+constexpr const char *kOneChannelCaption = "Ein-Kanal Betrieb";
+
+QFont sourceFont(QFont font, bool chosen)
+{
+    font.setPixelSize(chosen ? tarnel::layout::kLargeFontPx : tarnel::layout::kSmallSourceFontPx);
+    return font;
+}
+
+} // namespace
+
+void TForm1::FormCreate()
+{
+    const int com2Result = m_line.OPENCOM(kComModes[kCom2]);
+    markComItem(kCom2);
+    if (com2Result == 0) {
+        if (m_line.OPENCOM(kComModes[kCom1]) != 0)
+            markComItem(kCom1);
+        else
+            ui::showMessage(QString::fromUtf8(kNoComOpened));
+    }
+    FarbeA = ui::hotLight();
+    FarbeB = ui::kFuchsia;
+    m_settings.Linienabstand = 25;
+    m_settings.Flanke = tarnel::kEdgeRising;
+    setWindowTitle(QString::fromLatin1(kTwoChannelCaption));
+    Timer1->setInterval(tarnel::layout::kTimer1IntervalMs);
+    Timer1->stop();
+    RadioButtons[0]->setChecked(true);
+    RadioButton1Click();
+    m_settings.ZweiKanal = 1;
+}
+
+QString TForm1::statusText() const
+{
+    return m_statusLine->text();
+}
+
+void TForm1::markComItem(int item)
+{
+    m_comItem = item;
+    RadioGroup1Items[item]->setChecked(true);
+}
+
+void TForm1::RadioGroup1Click()
+{
+    const int picked = RadioGroup1Items[kCom1]->isChecked() ? kCom1 : kCom2;
+    if (picked == m_comItem)
+        return;
+    m_comItem = picked;
+    openComItem(picked, true);
+}
+
+void TForm1::openComItem(int item, bool fallBack)
+{
+    if (m_line.OPENCOM(kComModes[item]) != 0)
+        return;
+    ui::showMessage(QString::fromUtf8(kComFailed[item]));
+    // One attempt at the port used before, and no more: when neither opens, the chain
+    // would otherwise swing between the two for ever.
+    if (!fallBack)
+        return;
+    const int other = 1 - item;
+    markComItem(other);
+    openComItem(other, false);
+}
+
+void TForm1::StartClick()
+{
+    Start->hide();
+    Stopp->show();
+    Timer1->start();
+    GrueneLinien(m_settings.Linienabstand);
+}
+
+void TForm1::StoppClick()
+{
+    Start->show();
+    Stopp->hide();
+    Timer1->stop();
+}
+
+void TForm1::Timer1Timer()
+{
+    // Off for the whole pass, so ticks never pile up; an error below leaves it off.
+    Timer1->stop();
+    captureAndDraw();
+    Timer1->start();
+}
+
+void TForm1::SingelClick()
+{
+    if (Start->isHidden()) {
+        Start->show();
+        Stopp->hide();
+        Timer1->stop();
+    }
+    captureAndDraw();
+}
+
+void TForm1::captureAndDraw()
+{
+    const tarnel::CaptureResult result = tarnel::Aufnahme(m_line, m_settings, m_record);
+    TriggerWert->setText(QString::number(result.threshold));
+    m_statusLine->setText(QString::fromStdString(tarnel::replyStatusText(result.reply)));
+    Fensteranfang = ScrollBar1->value();
+    PlotA(Fensteranfang);
+    if (m_settings.ZweiKanal == 1)
+        PlotB(Fensteranfang);
+}
+
+void TForm1::ZKanalClick()
+{
+    ZKanal->hide();
+    EKanal->show();
+    setWindowTitle(QString::fromLatin1(kOneChannelCaption));
+    m_settings.ZweiKanal = 0;
+}
+
+void TForm1::EKanalClick()
+{
+    ZKanal->show();
+    EKanal->hide();
+    setWindowTitle(QString::fromLatin1(kTwoChannelCaption));
+    m_settings.ZweiKanal = 1;
+}
+
+void TForm1::chooseSource(std::uint8_t source, QPushButton *chosen)
+{
+    for (QPushButton *button : {AKanal, BKanal, Externtrigger})
+        button->setFont(sourceFont(button->font(), button == chosen));
+    m_settings.Triggerquelle = source;
+    // The external input has no level on the screen to mark.
+    Label5->setVisible(source != tarnel::kSourceExternal);
+}
+
+void TForm1::AKanalClick()
+{
+    chooseSource(tarnel::kSourceA, AKanal);
+}
+
+void TForm1::BKanalClick()
+{
+    chooseSource(tarnel::kSourceB, BKanal);
+}
+
+void TForm1::ExterntriggerClick()
+{
+    chooseSource(tarnel::kSourceExternal, Externtrigger);
+}
+
+void TForm1::SteigendeFlankeClick()
+{
+    SteigendeFlanke->hide();
+    FalledeFlanke->show();
+    m_settings.Flanke = tarnel::kEdgeFalling;
+}
+
+void TForm1::FalledeFlankeClick()
+{
+    FalledeFlanke->hide();
+    SteigendeFlanke->show();
+    m_settings.Flanke = tarnel::kEdgeRising;
+}
+
+void TForm1::NLinAPlusClick()
+{
+    ui::stepByteFieldUp(*Edit2);
+}
+
+void TForm1::NLinAMinusClick()
+{
+    ui::stepByteFieldDown(*Edit2);
+}
+
+void TForm1::NLinBPlusClick()
+{
+    ui::stepByteFieldUp(*Edit3);
+}
+
+void TForm1::NLinBMinusClick()
+{
+    ui::stepByteFieldDown(*Edit3);
+}
+
+void TForm1::chooseTimebase(int index)
+{
+    m_settings.Zeitbasis = index;
+    m_settings.Linienabstand = tarnel::kTimebases[index].linienabstand;
+}
+
+void TForm1::RadioButton1Click() { chooseTimebase(0); }
+void TForm1::RadioButton2Click() { chooseTimebase(1); }
+void TForm1::RadioButton3Click() { chooseTimebase(2); }
+void TForm1::RadioButton4Click() { chooseTimebase(3); }
+void TForm1::RadioButton5Click() { chooseTimebase(4); }
+void TForm1::RadioButton6Click() { chooseTimebase(5); }
+void TForm1::RadioButton7Click() { chooseTimebase(6); }
+void TForm1::RadioButton8Click() { chooseTimebase(7); }
+void TForm1::RadioButton9Click() { chooseTimebase(8); }
+void TForm1::RadioButton10Click() { chooseTimebase(9); }
+void TForm1::RadioButton11Click() { chooseTimebase(10); }
+void TForm1::RadioButton12Click() { chooseTimebase(11); }

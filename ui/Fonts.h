@@ -1,0 +1,11 @@
+// The windows ask for the fonts of the desktop they were designed on ("MS Sans Serif",
+// "Arial", "MS Serif"). Where those are missing, Qt takes the substitutes named here, which
+// keep about their widths, before any wider default face, so captions fit their controls.
+#pragma once
+
+namespace ui {
+
+// Registers the substitutes with Qt; call once after the application object exists.
+void substituteDesignFonts();
+
+} // namespace ui
