@@ -4,6 +4,7 @@
 #include "BorvisBoard.h"
 #include "LoopbackBoard.h"
 #include "TarnelBoard.h"
+#include "VaroBoard.h"
 
 #include <array>
 #include <string_view>
@@ -19,6 +20,7 @@ constexpr std::array kModels{
     ModelEntry{"loopback", makeLoopbackBoard},
     ModelEntry{"tarnel", makeTarnelBoard},
     ModelEntry{"borvis", makeBorvisBoard},
+    ModelEntry{"varo", makeVaroBoard},
 };
 
 } // namespace

@@ -1,0 +1,81 @@
+#include "Panel.h"
+
+#include "NumberText.h"
+#include "SerialLine.h"
+#include "VaroOperations.h"
+
+#include <cmath>
+
+namespace pendra {
+namespace {
+
+const char *modeOf(Com com)
+{
+    return com == Com::Com1 ? PanelConstants::kModeCom1 : PanelConstants::kModeCom2;
+}
+
+} // namespace
+
+StartOutcome openAtStart(SerialLine &line)
+{
+    StartOutcome outcome{Com::Com1, line.OPENCOM(PanelConstants::kModeCom1) != 0};
+    if (!outcome.opened)
+        outcome = {Com::Com2, line.OPENCOM(PanelConstants::kModeCom2) != 0};
+    line.TIMEOUTS(PanelConstants::kReadTimeout);
+    return outcome;
+}
+
+bool movePort(SerialLine &line, Com com)
+{
+    line.CLOSECOM();
+    const bool opened = line.OPENCOM(modeOf(com)) != 0;
+    line.TIMEOUTS(PanelConstants::kReadTimeout);
+    return opened;
+}
+
+PollReadings pollBoard(SerialLine &line, int outputByte)
+{
+    WriteDout(line, outputByte);
+    // A late answer of the last tick would otherwise shift every read of this one.
+    line.CLEARBUFFER();
+    PollReadings readings;
+    for (int row = 0; row < int(readings.words.size()); ++row)
+        readings.words[row] = ReadAinWord(line, VaroCommand::kReadAinWordFirst + row);
+    readings.digitalInputs = ReadDin(line);
+    return readings;
+}
+
+int outputByte(const std::array<bool, 8> &checkedByBit)
+{
+    int value = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        value += int(checkedByBit[bit]) << bit;
+    return value;
+}
+
+bool inputBit(int value, int bit)
+{
+    return (value & (1 << bit)) != 0;
+}
+
+float shapeWidthTwips(int word)
+{
+    return float(50.0 + word / 4.0 * 15.0);
+}
+
+std::string ainVoltText(int word)
+{
+    return NumberText(word * PanelConstants::kAinVoltsPerCount) + " V";
+}
+
+std::string aoutVoltText(int value)
+{
+    return NumberText(value * PanelConstants::kAoutVoltsPerCount) + " V";
+}
+
+int twipsToPixels(double twips, double dotsPerInch)
+{
+    return int(std::lround(twips * dotsPerInch / 1440.0));
+}
+
+} // namespace pendra

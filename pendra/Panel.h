@@ -1,0 +1,60 @@
+// What the panel does with the board, without any window: the port steps of the start
+// and of a port switch, one poll cycle, and the arithmetic that turns readings into bar
+// widths and volt texts.
+#pragma once
+
+#include <array>
+#include <string>
+
+class SerialLine;
+
+namespace pendra {
+
+struct PanelConstants {
+    static constexpr const char *kModeCom1 = "COM1:19200,N,8,1";
+    static constexpr const char *kModeCom2 = "COM2:19200,N,8,1";
+    static constexpr int kReadTimeout = 300;        // handed to TIMEOUTS
+    static constexpr int kStartIntervalMs = 100;    // Timer1 until the start has ended
+    static constexpr int kPollIntervalMs = 500;
+    static constexpr double kAinVoltsPerCount = 0.005;
+    static constexpr double kAoutVoltsPerCount = 0.02;
+};
+
+enum class Com { Com1 = 1, Com2 = 2 };
+
+struct StartOutcome {
+    Com selected;   // the option button to mark
+    bool opened;    // false: no port is open, "COM Error" is due
+};
+
+// Opens COM1, else COM2; sets the read time-out in every case.
+StartOutcome openAtStart(SerialLine &line);
+// Closes the port, opens `com`, sets the read time-out in every case. True when it opened.
+bool movePort(SerialLine &line, Com com);
+
+// The inputs read by one poll cycle.
+struct PollReadings {
+    std::array<int, 4> words{};   // "AinA".."AinD", each 0 or more
+    int digitalInputs = 0;        // as read, the no-data value included
+};
+
+// One poll cycle: writes the output byte, drops stale received bytes, reads the four
+// analog words (56..59) and then the digital inputs.
+PollReadings pollBoard(SerialLine &line, int outputByte);
+
+// The output byte of eight boxes, bit 0 first.
+int outputByte(const std::array<bool, 8> &checkedByBit);
+// Bit `bit` (0..7) of an input value as the input box shows it.
+bool inputBit(int value, int bit);
+
+// Width in twips of an input's bar: 50 + word / 4 * 15, kept in single precision.
+float shapeWidthTwips(int word);
+// "5.115 V" for the word 1023.
+std::string ainVoltText(int word);
+// "5.1 V" for the scroll bar value 255.
+std::string aoutVoltText(int value);
+
+// A length in twips (1/1440 inch) as whole pixels at `dotsPerInch`.
+int twipsToPixels(double twips, double dotsPerInch);
+
+} // namespace pendra

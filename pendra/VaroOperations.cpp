@@ -1,0 +1,42 @@
+#include "VaroOperations.h"
+
+#include "SerialLine.h"
+
+namespace pendra {
+
+void WriteDout(SerialLine &line, int value)
+{
+    line.SENDBYTE(VaroCommand::kWriteDout);
+    line.SENDBYTE(value);
+}
+
+int ReadDin(SerialLine &line)
+{
+    line.SENDBYTE(VaroCommand::kReadDin);
+    return line.READBYTE();
+}
+
+int ReadAinByte(SerialLine &line, int command)
+{
+    line.SENDBYTE(command);
+    return line.READBYTE();
+}
+
+int ReadAinWord(SerialLine &line, int command)
+{
+    line.SENDBYTE(command);
+    const int high = line.READBYTE();
+    // The board sends the low byte only when asked, after the high byte (or its time-out).
+    line.SENDBYTE(VaroCommand::kLowByteRequest);
+    const int low = line.READBYTE();
+    const int word = high * 256 + low;
+    return word < 0 ? 0 : word;
+}
+
+void WriteAout(SerialLine &line, int command, int value)
+{
+    line.SENDBYTE(command);
+    line.SENDBYTE(value);
+}
+
+} // namespace pendra

@@ -1,0 +1,236 @@
+#include "VaroWindow.h"
+
+#include "Guard.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "PictureBox.h"
+#include "SerialLine.h"
+#include "VaroOperations.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace pendra {
+namespace {
+
+struct Texts {
+    static constexpr const char *kCaption = "VARO Interface";
+    static constexpr const char *kComError = "COM Error";
+    static constexpr const char *kCom1Error = "COM1 Error";
+    static constexpr const char *kCom2Error = "COM2 Error";
+};
+
+QFont boldFont(double points)
+{
+    QFont font(QString::fromLatin1(VaroLayout::kFontFamily));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+QString text(const std::string &value)
+{
+    return QString::fromStdString(value);
+}
+
+// The stored captions of the check boxes; the boxes are too small for them to show.
+QString checkCaption(int number)
+{
+    return QStringLiteral("Check%1").arg(number == 1 || number == 16 ? 1 : 2);
+}
+
+} // namespace
+
+VARO::VARO(SerialLine &line, QWidget *parent)
+    : QWidget(parent), m_line(line)
+{
+    setObjectName(QStringLiteral("VARO"));
+    setWindowTitle(QString::fromLatin1(Texts::kCaption));
+    setFont(boldFont(VaroLayout::kWindowFontPoints));
+    setFixedSize(twipsToPixels(VaroLayout::kClientWidth, logicalDpiX()),
+                 twipsToPixels(VaroLayout::kClientHeight, logicalDpiY()));
+
+    buildInputs();
+    buildOutputs();
+
+    Option1 = new QRadioButton(QStringLiteral("COM1"), this);
+    place(Option1, VaroLayout::kOption1);
+    Option1->setChecked(true);
+    Option2 = new QRadioButton(QStringLiteral("COM2"), this);
+    place(Option2, VaroLayout::kOption2);
+    // `clicked` also comes for the option already selected: a second click retries.
+    connect(Option1, &QRadioButton::clicked, this, ui::guard(this, &VARO::Option1Click));
+    connect(Option2, &QRadioButton::clicked, this, ui::guard(this, &VARO::Option2Click));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, ui::guard(this, &VARO::Timer1Timer));
+    Timer1->start(PanelConstants::kStartIntervalMs);
+
+    ui::guarded([this] { VAROLoad(); });
+}
+
+void VARO::place(QWidget *control, const TwipsRect &where) const
+{
+    const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
+    control->setGeometry(twipsToPixels(where.left, dpiX), twipsToPixels(where.top, dpiY),
+                         twipsToPixels(where.width, dpiX), twipsToPixels(where.height, dpiY));
+}
+
+void VARO::place(QWidget *control, const NamedRect &where) const
+{
+    control->setObjectName(QString::fromLatin1(where.name));
+    place(control, where.rect);
+}
+
+void VARO::buildInputs()
+{
+    const QFont textFont = boldFont(VaroLayout::kTextFontPoints);
+    Frame1 = new QGroupBox(QStringLiteral("Inputs"), this);
+    place(Frame1, VaroLayout::kFrame1);
+    for (std::size_t row = 0; row < m_pictures.size(); ++row) {
+        const AnalogInputRow &layout = VaroLayout::kAnalogInputs[row];
+        place(new QLabel(QString::fromLatin1(layout.caption), Frame1), layout.label);
+        m_pictures[row] = new PictureBox(QString::fromLatin1(layout.shapeName),
+                                         VaroLayout::kBarHeight, VaroLayout::kBarStartWidth, Frame1);
+        place(m_pictures[row], layout.picture);
+        m_analogTexts[row] = new QLineEdit(Frame1);
+        m_analogTexts[row]->setFont(textFont);
+        place(m_analogTexts[row], layout.text);
+    }
+    place(new QLabel(QStringLiteral("Din"), Frame1), VaroLayout::kDinLabel);
+    m_inputBoxes = buildCheckRow(Frame1, 9, VaroLayout::kInputCheckLeft, VaroLayout::kInputCheckTop);
+    Text5 = new QLineEdit(this);
+    Text5->setFont(textFont);
+    place(Text5, VaroLayout::kText5);
+}
+
+void VARO::buildOutputs()
+{
+    const QFont textFont = boldFont(VaroLayout::kTextFontPoints);
+    Frame2 = new QGroupBox(QStringLiteral("Outputs"), this);
+    place(Frame2, VaroLayout::kFrame2);
+    std::array<QScrollBar *, 2> scrollBars{};
+    std::array<QLineEdit *, 2> texts{};
+    for (std::size_t row = 0; row < scrollBars.size(); ++row) {
+        const AnalogOutputRow &layout = VaroLayout::kAnalogOutputs[row];
+        place(new QLabel(QString::fromLatin1(layout.caption), Frame2), layout.label);
+        scrollBars[row] = new QScrollBar(Qt::Horizontal, Frame2);
+        scrollBars[row]->setRange(0, VaroLayout::kScrollMax);
+        scrollBars[row]->setSingleStep(VaroLayout::kScrollSmallStep);
+        scrollBars[row]->setPageStep(VaroLayout::kScrollLargeStep);
+        place(scrollBars[row], layout.scrollBar);
+        texts[row] = new QLineEdit(text(aoutVoltText(0)), Frame2);
+        texts[row]->setFont(textFont);
+        place(texts[row], layout.text);
+    }
+    HScroll1 = scrollBars[0];
+    HScroll2 = scrollBars[1];
+    Text6 = texts[0];
+    Text7 = texts[1];
+    connect(HScroll1, &QScrollBar::valueChanged, this, ui::guard(this, &VARO::HScroll1Change));
+    connect(HScroll2, &QScrollBar::valueChanged, this, ui::guard(this, &VARO::HScroll2Change));
+
+    place(new QLabel(QStringLiteral("Dout"), Frame2), VaroLayout::kDoutLabel);
+    m_outputBoxes = buildCheckRow(Frame2, 1, VaroLayout::kOutputCheckLeft, VaroLayout::kOutputCheckTop);
+    Text8 = new QLineEdit(text(NumberText(0)), Frame2);
+    Text8->setFont(textFont);
+    place(Text8, VaroLayout::kText8);
+}
+
+std::array<QCheckBox *, 8> VARO::buildCheckRow(QWidget *frame, int firstNumber,
+                                               const std::array<int, 8> &leftByBit, int top)
+{
+    std::array<QCheckBox *, 8> boxes{};
+    for (int bit = 0; bit < 8; ++bit) {
+        const int number = firstNumber + bit;
+        boxes[bit] = new QCheckBox(checkCaption(number), frame);
+        boxes[bit]->setObjectName(QStringLiteral("Check%1").arg(number));
+        place(boxes[bit], TwipsRect{leftByBit[bit], top, VaroLayout::kCheckSize, VaroLayout::kCheckSize});
+    }
+    return boxes;
+}
+
+void VARO::VAROLoad()
+{
+    const StartOutcome outcome = openAtStart(m_line);
+    // The mark only shows which port the start opened; it starts no port switch.
+    (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
+    if (!outcome.opened)
+        ui::showMessage(QString::fromLatin1(Texts::kComError));
+    Timer1->setInterval(PanelConstants::kPollIntervalMs);
+}
+
+void VARO::VAROUnload()
+{
+    m_line.CLOSECOM();
+    // The window is gone: no more polls of a closed port.
+    Timer1->stop();
+}
+
+void VARO::closeEvent(QCloseEvent *event)
+{
+    ui::guarded([this] { VAROUnload(); });
+    event->accept();
+}
+
+void VARO::Option1Click()
+{
+    moveTo(Com::Com1, QString::fromLatin1(Texts::kCom1Error));
+}
+
+void VARO::Option2Click()
+{
+    moveTo(Com::Com2, QString::fromLatin1(Texts::kCom2Error));
+}
+
+void VARO::moveTo(Com com, const QString &errorText)
+{
+    if (!movePort(m_line, com))
+        ui::showMessage(errorText);
+}
+
+void VARO::HScroll1Change()
+{
+    showAnalogOutput(HScroll1, Text6, VaroCommand::kWriteAoutA);
+}
+
+void VARO::HScroll2Change()
+{
+    showAnalogOutput(HScroll2, Text7, VaroCommand::kWriteAoutB);
+}
+
+void VARO::showAnalogOutput(QScrollBar *scrollBar, QLineEdit *textBox, int command)
+{
+    const int value = scrollBar->value();
+    textBox->setText(text(aoutVoltText(value)));
+    WriteAout(m_line, command, value);
+}
+
+void VARO::Timer1Timer()
+{
+    // A tick while a port message is open waits for the box to close.
+    if (ui::messageOpen())
+        return;
+    std::array<bool, 8> outputs{};
+    for (int bit = 0; bit < 8; ++bit)
+        outputs[bit] = m_outputBoxes[bit]->isChecked();
+    const int outputValue = outputByte(outputs);
+    const PollReadings readings = pollBoard(m_line, outputValue);
+    Text8->setText(text(NumberText(outputValue)));
+    for (std::size_t row = 0; row < m_pictures.size(); ++row) {
+        m_pictures[row]->setShapeWidthTwips(shapeWidthTwips(readings.words[row]));
+        m_analogTexts[row]->setText(text(ainVoltText(readings.words[row])));
+    }
+    Text5->setText(text(NumberText(readings.digitalInputs)));
+    for (int bit = 0; bit < 8; ++bit)
+        m_inputBoxes[bit]->setChecked(inputBit(readings.digitalInputs, bit));
+}
+
+} // namespace pendra

@@ -1,0 +1,18 @@
+// Pendra: the control panel of the VARO I/O board on COM1 or COM2.
+#include "Fonts.h"
+#include "SerialPort.h"
+#include "VaroWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pendra"));
+    ui::substituteDesignFonts();
+    SerialPort port;
+    // The window opens the port while it is built, before it shows.
+    pendra::VARO window(port);
+    window.show();
+    return app.exec();
+}

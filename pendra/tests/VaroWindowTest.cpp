@@ -1,0 +1,332 @@
+// The window VARO on the offscreen platform over a scripted line: layout, start-up, port
+// switches, scroll bars, the poll tick and closing.
+#include "FakeSerialLine.h"
+#include "PictureBox.h"
+#include "RecordingMessages.h"
+#include "VaroWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using pendra::PictureBox;
+using pendra::VARO;
+
+SerialCall sent(int byte) { return {SerialCall::Send, byte, {}}; }
+SerialCall read(int value) { return {SerialCall::Read, value, {}}; }
+SerialCall opened(const char *mode) { return {SerialCall::Open, 0, mode}; }
+SerialCall timeouts() { return {SerialCall::Timeouts, 300, {}}; }
+SerialCall closed() { return {SerialCall::Close, 0, {}}; }
+SerialCall cleared() { return {SerialCall::Clear, 0, {}}; }
+
+// Runs Timer1's handler of every panel window, as a tick of its timer would.
+void tickEveryPanel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *panel = dynamic_cast<VARO *>(widget))
+            panel->Timer1Timer();
+}
+
+class VaroWindowTest : public ::testing::Test {
+protected:
+    void open(std::set<std::string> ports)
+    {
+        line.availablePorts = std::move(ports);
+        window = std::make_unique<VARO>(line);
+    }
+    template <typename T>
+    T *child(const char *name) const
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            throw std::runtime_error(std::string("no control ") + name);
+        return found;
+    }
+    // The calls made since `mark`.
+    std::vector<SerialCall> callsSince(std::size_t mark) const
+    {
+        return {line.calls.begin() + std::ptrdiff_t(mark), line.calls.end()};
+    }
+
+    FakeSerialLine line;
+    ui::RecordingMessages messages;
+    std::unique_ptr<VARO> window;
+};
+
+TEST_F(VaroWindowTest, ControlsStandAtTheirTwipsInPixels)
+{
+    open({"COM1"});
+    ASSERT_EQ(window->logicalDpiX(), 96);  // 15 twips to the pixel
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    EXPECT_EQ(window->size(), QSize(451, 469));
+    EXPECT_EQ(window->font().pointSizeF(), 8.25);
+    EXPECT_TRUE(window->font().bold());
+
+    struct Place {
+        const char *name;
+        const char *parent;
+        QRect pixels;
+    };
+    const Place places[] = {
+        {"Frame1", "VARO", {8, 8, 433, 249}},
+        {"Frame2", "VARO", {8, 272, 433, 153}},
+        {"Picture4", "Frame1", {48, 152, 265, 17}},
+        {"Text1", "Frame1", {328, 24, 89, 29}},
+        {"Text5", "VARO", {336, 208, 73, 29}},
+        {"Check16", "Frame1", {56, 208, 17, 17}},
+        {"Check9", "Frame1", {280, 208, 17, 17}},
+        {"HScroll2", "Frame2", {56, 72, 257, 17}},
+        {"Text8", "Frame2", {328, 112, 73, 29}},
+        {"Check8", "Frame2", {64, 120, 17, 17}},
+        {"Check1", "Frame2", {288, 120, 17, 17}},
+        {"Option1", "VARO", {112, 440, 73, 17}},
+        {"Option2", "VARO", {216, 440, 73, 17}},
+    };
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        const QWidget *control = child<QWidget>(place.name);
+        EXPECT_EQ(control->parentWidget()->objectName(), place.parent);
+        EXPECT_EQ(control->geometry(), place.pixels);
+    }
+    EXPECT_EQ(child<QLineEdit>("Text7")->font().pointSizeF(), 13.5);
+    EXPECT_TRUE(child<QLineEdit>("Text7")->font().bold());
+    EXPECT_EQ(child<QLineEdit>("Text6")->text(), "0 V");
+    EXPECT_EQ(child<QLineEdit>("Text8")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), "");
+    EXPECT_EQ(child<PictureBox>("Picture1")->shapeWidthTwips(), 75.0f);
+    EXPECT_EQ(child<QWidget>("Shape1")->width(), 5);
+    EXPECT_EQ(child<QScrollBar>("HScroll1")->maximum(), 255);
+    EXPECT_EQ(child<QScrollBar>("HScroll1")->pageStep(), 10);
+}
+
+TEST_F(VaroWindowTest, StartOpensComOneElseComTwoAndReportsNeither)
+{
+    struct Case {
+        const char *name;
+        std::set<std::string> ports;
+        std::vector<SerialCall> calls;
+        QStringList messages;
+        bool com1Selected;
+    };
+    const Case cases[] = {
+        {"COM1 opens", {"COM1", "COM2"}, {opened("COM1:19200,N,8,1"), timeouts()}, {}, true},
+        {"COM1 fails, COM2 opens", {"COM2"}, {opened("COM1:19200,N,8,1"), opened("COM2:19200,N,8,1"), timeouts()}, {}, false},
+        {"neither opens", {}, {opened("COM1:19200,N,8,1"), opened("COM2:19200,N,8,1"), timeouts()}, {"COM Error"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSerialLine fresh;
+        line = fresh;
+        messages.shown.clear();
+        std::size_t callsWhileShown = 0;
+        // A tick while the start's message is open polls nothing.
+        messages.onShow = [&] {
+            const std::size_t before = line.calls.size();
+            tickEveryPanel();
+            callsWhileShown = line.calls.size() - before;
+        };
+        open(c.ports);
+        EXPECT_EQ(line.calls, c.calls);
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(callsWhileShown, 0u);
+        EXPECT_EQ(child<QRadioButton>("Option1")->isChecked(), c.com1Selected);
+        EXPECT_EQ(child<QRadioButton>("Option2")->isChecked(), !c.com1Selected);
+        EXPECT_TRUE(child<QRadioButton>("Option1")->isEnabled());
+        EXPECT_EQ(child<QTimer>("Timer1")->interval(), 500);
+        EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+    }
+}
+
+TEST_F(VaroWindowTest, OptionClickMovesTheBoardAndRetriesWhenSelectedAgain)
+{
+    struct Case {
+        const char *name;
+        std::set<std::string> atStart;
+        std::set<std::string> atClick;
+        const char *option;
+        const char *mode;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"COM1 to COM2", {"COM1"}, {"COM1", "COM2"}, "Option2", "COM2:19200,N,8,1", {}},
+        {"COM2 fails", {"COM1"}, {"COM1"}, "Option2", "COM2:19200,N,8,1", {"COM2 Error"}},
+        {"retry COM2 after a start with no port", {}, {"COM2"}, "Option2", "COM2:19200,N,8,1", {"COM Error"}},
+        {"back to COM1, which fails", {"COM2"}, {"COM2"}, "Option1", "COM1:19200,N,8,1", {"COM1 Error"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSerialLine fresh;
+        line = fresh;
+        messages.shown.clear();
+        open(c.atStart);
+        line.availablePorts = c.atClick;
+        const std::size_t mark = line.calls.size();
+        std::size_t callsWhileShown = 0;
+        messages.onShow = [&] {
+            const std::size_t before = line.calls.size();
+            window->Timer1Timer();
+            callsWhileShown = line.calls.size() - before;
+        };
+        auto *option = child<QRadioButton>(c.option);
+        option->click();
+        messages.onShow = nullptr;
+        EXPECT_TRUE(option->isChecked());
+        EXPECT_EQ(callsSince(mark), (std::vector<SerialCall>{closed(), opened(c.mode), timeouts()}));
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(callsWhileShown, 0u);
+    }
+}
+
+TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
+{
+    struct Case {
+        const char *scrollBar;
+        int value;
+        const char *textBox;
+        const char *text;
+        std::vector<int> bytes;
+    };
+    const Case cases[] = {{"HScroll1", 255, "Text6", "5.1 V", {64, 255}},
+                          {"HScroll2", 1, "Text7", "0.02 V", {65, 1}},
+                          {"HScroll1", 10, "Text6", "0.2 V", {64, 10}}};
+    open({"COM1"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        line.calls.clear();
+        child<QScrollBar>(c.scrollBar)->setValue(c.value);
+        EXPECT_EQ(child<QLineEdit>(c.textBox)->text(), c.text);
+        EXPECT_EQ(line.sentBytes(), c.bytes);
+        EXPECT_EQ(line.count(SerialCall::Read), 0);
+    }
+    // The large step moves by 10 and sends each change.
+    line.calls.clear();
+    child<QScrollBar>("HScroll2")->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(child<QLineEdit>("Text7")->text(), "0.22 V");
+    EXPECT_EQ(line.sentBytes(), (std::vector<int>{65, 11}));
+}
+
+TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> checkedOutputs;   // box numbers 1..8
+        int outputByte;
+        std::deque<int> answers;           // four words (high, low), then the inputs
+        std::array<float, 4> widthsTwips;
+        std::array<int, 4> widthsPixels;
+        std::array<const char *, 4> voltTexts;
+        const char *inputText;
+        std::set<int> checkedInputs;       // box numbers 9..16
+    };
+    const Case cases[] = {
+        {"boxes 1 and 3; words 1023, 0, 1, none; inputs 5", {1, 3}, 5,
+         {3, 255, 0, 0, 0, 1, -1, -1, 5}, {3886.25f, 50.0f, 53.75f, 50.0f}, {259, 3, 4, 3},
+         {"5.115 V", "0 V", "0.005 V", "0 V"}, "5", {9, 11}},
+        {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, {50.0f, 50.0f, 50.0f, 50.0f},
+         {3, 3, 3, 3}, {"0 V", "0 V", "0 V", "0 V"}, "-1", {9, 10, 11, 12, 13, 14, 15, 16}},
+    };
+    open({"COM1"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int number = 1; number <= 8; ++number)
+            child<QCheckBox>(("Check" + std::to_string(number)).c_str())
+                ->setChecked(std::count(c.checkedOutputs.begin(), c.checkedOutputs.end(), number) > 0);
+        line.calls.clear();
+        line.answers = c.answers;
+        window->Timer1Timer();
+
+        std::deque<int> answers = c.answers;
+        auto next = [&answers] {
+            const int value = answers.empty() ? -1 : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            return read(value);
+        };
+        std::vector<SerialCall> expected{sent(16), sent(c.outputByte), cleared()};
+        for (int command = 56; command <= 59; ++command) {
+            expected.push_back(sent(command));
+            expected.push_back(next());
+            expected.push_back(sent(1));
+            expected.push_back(next());
+        }
+        expected.push_back(sent(32));
+        expected.push_back(next());
+        EXPECT_EQ(line.calls, expected);
+        EXPECT_EQ(line.sentBytes(), (std::vector<int>{16, c.outputByte, 56, 1, 57, 1, 58, 1, 59, 1, 32}));
+
+        EXPECT_EQ(child<QLineEdit>("Text8")->text().toInt(), c.outputByte);
+        for (int row = 0; row < 4; ++row) {
+            const std::string n = std::to_string(row + 1);
+            EXPECT_EQ(child<PictureBox>(("Picture" + n).c_str())->shapeWidthTwips(), c.widthsTwips[row]);
+            EXPECT_EQ(child<QWidget>(("Shape" + n).c_str())->width(), c.widthsPixels[row]);
+            EXPECT_EQ(child<QLineEdit>(("Text" + n).c_str())->text(), c.voltTexts[row]);
+        }
+        EXPECT_EQ(child<QLineEdit>("Text5")->text(), c.inputText);
+        for (int number = 9; number <= 16; ++number)
+            EXPECT_EQ(child<QCheckBox>(("Check" + std::to_string(number)).c_str())->isChecked(),
+                      c.checkedInputs.contains(number))
+                << "Check" << number;
+    }
+}
+
+TEST_F(VaroWindowTest, WideBarIsCutAtItsPictureBoxEdge)
+{
+    open({"COM1"});
+    auto *box = child<PictureBox>("Picture1");
+    const int middle = box->height() / 2;
+    const QRect inside = box->contentsRect();
+    const auto pixel = [&](int x) { return box->grab().toImage().pixelColor(x, middle); };
+    const QColor background = pixel(inside.right());
+
+    line.answers = {3, 255};  // 1023: 259 of the box's 265 pixels
+    window->Timer1Timer();
+    const QColor bar = pixel(inside.left() + 258);
+    EXPECT_NE(bar, background);
+    EXPECT_EQ(pixel(inside.left() + 259), background);
+
+    line.answers = {255, 255};  // 65535: far wider than the box
+    window->Timer1Timer();
+    EXPECT_EQ(pixel(inside.right()), bar);
+    EXPECT_NE(pixel(box->width() - 1), bar);  // the border still shows
+}
+
+TEST_F(VaroWindowTest, ClosingClosesThePortOnce)
+{
+    open({"COM1"});
+    window->close();
+    EXPECT_EQ(line.count(SerialCall::Close), 1);
+    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+    window.reset();
+    EXPECT_EQ(line.count(SerialCall::Close), 1);
+}
+
+// The panel reads no user text, so an error in a handler is a fault; it shows the stop
+// box and ends that handler like everywhere else.
+TEST_F(VaroWindowTest, HandlerErrorShowsTheStopBox)
+{
+    struct BrokenLine : FakeSerialLine {
+        void SENDBYTE(int) override { throw std::runtime_error("line broken"); }
+    } broken;
+    broken.availablePorts = {"COM1"};
+    VARO panel(broken);
+    panel.findChild<QScrollBar *>("HScroll1")->setValue(5);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(messages.shown[0].text, "line broken");
+}
+
+} // namespace
