@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Capture.h"
+#include "ComChoice.h"
 
 #include <QColor>
 #include <QWidget>
@@ -70,7 +71,7 @@ public:
     const tarnel::CaptureSettings &settings() const { return m_settings; }
     const tarnel::Record &record() const { return m_record; }
     // Index of the marked item of RadioGroup1: 0 "Com1", 1 "Com2".
-    int comItemIndex() const { return m_comItem; }
+    int comItemIndex() const { return m_comChoice.markedItem(); }
     QString statusText() const;
 
     // Controls.
@@ -116,14 +117,10 @@ private:
     void captureAndDraw();
     void chooseTimebase(int index);
     void chooseSource(std::uint8_t source, QPushButton *chosen);
-    void markComItem(int item);
-    // Opens the port of `item`; on failure says so and, when `fallBack`, marks the other
-    // item and tries that port once.
-    void openComItem(int item, bool fallBack);
 
     SerialLine &m_line;
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
-    int m_comItem = 1;
+    ui::ComChoice m_comChoice;
     QLabel *m_statusLine;
 };

@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "Colors.h"
+#include "ComChoice.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "NumberField.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kCom1 = 0;
 constexpr int kCom2 = 1;
-constexpr const char *kComModes[2] = {"COM1,38400,N,8,1", "COM2,38400,N,8,1"};
-constexpr const char *kComFailed[2] = {"Öffnen der Com1 fehlgeschlagen",
-                                       "Öffnen der Com2 fehlgeschlagen"};
-constexpr const char *kNoComOpened = "Öffnen der Com fehlgeschlagen";
 constexpr const char *kTwoChannelCaption = "Zwei-Kanal Betrieb";
 constexpr const char *kOneChannelCaption = "Ein-Kanal Betrieb";
 
@@ -37,13 +34,14 @@ QFont sourceFont(QFont font, bool chosen)
 
 void TForm1::FormCreate()
 {
-    const int com2Result = m_line.OPENCOM(kComModes[kCom2]);
-    markComItem(kCom2);
+    // COM2 first, COM1 only when COM2 fails; Com2 stays marked when neither opens.
+    const int com2Result = m_line.OPENCOM(ui::kComPorts[kCom2].mode);
+    m_comChoice.mark(kCom2);
     if (com2Result == 0) {
-        if (m_line.OPENCOM(kComModes[kCom1]) != 0)
-            markComItem(kCom1);
+        if (m_line.OPENCOM(ui::kComPorts[kCom1].mode) != 0)
+            m_comChoice.mark(kCom1);
         else
-            ui::showMessage(QString::fromUtf8(kNoComOpened));
+            ui::showMessage(QString::fromUtf8(ui::kNoComOpened));
     }
     FarbeA = ui::hotLight();
     FarbeB = ui::kFuchsia;
@@ -62,33 +60,9 @@ QString TForm1::statusText() const
     return m_statusLine->text();
 }
 
-void TForm1::markComItem(int item)
-{
-    m_comItem = item;
-    RadioGroup1Items[item]->setChecked(true);
-}
-
 void TForm1::RadioGroup1Click()
 {
-    const int picked = RadioGroup1Items[kCom1]->isChecked() ? kCom1 : kCom2;
-    if (picked == m_comItem)
-        return;
-    m_comItem = picked;
-    openComItem(picked, true);
-}
-
-void TForm1::openComItem(int item, bool fallBack)
-{
-    if (m_line.OPENCOM(kComModes[item]) != 0)
-        return;
-    ui::showMessage(QString::fromUtf8(kComFailed[item]));
-    // One attempt at the port used before, and no more: when neither opens, the chain
-    // would otherwise swing between the two for ever.
-    if (!fallBack)
-        return;
-    const int other = 1 - item;
-    markComItem(other);
-    openComItem(other, false);
+    m_comChoice.pick(RadioGroup1Items[kCom1]->isChecked() ? kCom1 : kCom2);
 }
 
 void TForm1::StartClick()

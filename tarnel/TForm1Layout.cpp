@@ -83,7 +83,9 @@ QToolButton *makeEdgeButton(QWidget *parent, ui::ArrowDirection direction, const
 
 } // namespace
 
-TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent), m_line(line)
+TForm1::TForm1(SerialLine &line, QWidget *parent)
+    : QWidget(parent), m_line(line),
+      m_comChoice(line, 1, [this](int item) { RadioGroup1Items[item]->setChecked(true); })
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(makeFont(kDefaultFamily, kDefaultFontPx));
@@ -130,11 +132,11 @@ void TForm1::buildControls()
     Label4 = makeLabel(this, "Nulllinie  B", kLabel4, "Label4", offsetLabelFont, false);
 
     RadioGroup1 = place(new QGroupBox(QStringLiteral("Com"), this), kRadioGroup1, "RadioGroup1");
-    const char *const comNames[2] = {"Com1", "Com2"};
-    for (int item = 0; item < 2; ++item)
+    for (int item = 0; item < int(RadioGroup1Items.size()); ++item) {
+        const char *name = ui::kComPorts[item].item;
         RadioGroup1Items[item] =
-            place(new QRadioButton(QString::fromLatin1(comNames[item]), RadioGroup1),
-                  kComItems[item], comNames[item]);
+            place(new QRadioButton(QString::fromLatin1(name), RadioGroup1), kComItems[item], name);
+    }
 
     AKanal = makeButton(this, "A", kAKanal, "AKanal", kLargeFontPx);
     BKanal = makeButton(this, "B", kBKanal, "BKanal", kSmallSourceFontPx);

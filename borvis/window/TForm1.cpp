@@ -3,7 +3,6 @@
 #include "TForm1.h"
 
 #include "ArrowIcon.h"
-#include "ComPorts.h"
 #include "Geometry.h"
 #include "Guard.h"
 #include "Layout.h"
@@ -69,7 +68,9 @@ QToolButton *makeEdgeButton(QWidget *parent, const char *name, ui::ArrowDirectio
 
 } // namespace
 
-TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent), m_line(line)
+TForm1::TForm1(SerialLine &line, QWidget *parent)
+    : QWidget(parent), m_line(line),
+      m_comChoice(line, 0, [this](int item) { m_comItems->button(item)->setChecked(true); })
 {
     buildControls();
     connectHandlers();
@@ -134,9 +135,9 @@ void TForm1::buildControls()
     RadioGroup1 = place(new QGroupBox(QStringLiteral("Com"), this), "RadioGroup1", layout::kRadioGroup1);
     m_comItems = new QButtonGroup(this);
     const std::array comPlaces{layout::kComItem1, layout::kComItem2};
-    for (int item = 0; item < int(borvis::kComPorts.size()); ++item) {
-        auto *button = place(new QRadioButton(QString::fromLatin1(borvis::kComPorts[item].item), RadioGroup1),
-                             borvis::kComPorts[item].item, comPlaces[item]);
+    for (int item = 0; item < int(ui::kComPorts.size()); ++item) {
+        auto *button = place(new QRadioButton(QString::fromLatin1(ui::kComPorts[item].item), RadioGroup1),
+                             ui::kComPorts[item].item, comPlaces[item]);
         m_comItems->addButton(button, item);
     }
     m_comItems->button(0)->setChecked(true);

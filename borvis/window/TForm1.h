@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Capture.h"
+#include "ComChoice.h"
 #include "Settings.h"
 
 #include <QColor>
@@ -76,17 +77,13 @@ private:
     void runCapture();
     void chooseTimebase(int index);
     void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
-    // Opens the item's port; on failure says so and, when `fallBack`, goes back to the
-    // other item and opens it once. The chain ends there.
-    void choosePort(int item, bool fallBack);
-    void markComItem(int item);
 
     SerialLine &m_line;
     borvis::CaptureSettings m_settings;
     borvis::Record m_record;
     QColor FarbeA;
     QColor FarbeB;
-    int m_comItem = 0;   // RadioGroup1's selected item, to tell a change from a repeat
+    ui::ComChoice m_comChoice;   // RadioGroup1's marked item and the pick's fallback chain
 
     ui::PaintBox *PaintBox1 = nullptr;
     QLabel *Label12 = nullptr;

@@ -3,7 +3,6 @@
 #include "TForm1.h"
 
 #include "Colors.h"
-#include "ComPorts.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "NumberField.h"
@@ -23,11 +22,11 @@ void TForm1::FormCreate()
 {
     // COM1 first; COM2 only when COM1 fails. Marking Com2 shows the port that opened and
     // opens nothing further.
-    if (m_line.OPENCOM(borvis::kComPorts[0].mode) == 0) {
-        if (m_line.OPENCOM(borvis::kComPorts[1].mode) != 0)
-            markComItem(1);
+    if (m_line.OPENCOM(ui::kComPorts[0].mode) == 0) {
+        if (m_line.OPENCOM(ui::kComPorts[1].mode) != 0)
+            m_comChoice.mark(1);
         else
-            ui::showMessage(QString::fromUtf8(borvis::kNoPortOpened));
+            ui::showMessage(QString::fromUtf8(ui::kNoComOpened));
     }
     FarbeA = ui::hotLight();
     FarbeB = ui::kFuchsia;
@@ -39,30 +38,9 @@ void TForm1::FormCreate()
     RadioButton1Click();
 }
 
-void TForm1::markComItem(int item)
-{
-    m_comItems->button(item)->setChecked(true);
-    m_comItem = item;
-}
-
 void TForm1::RadioGroup1Click()
 {
-    const int picked = m_comItems->checkedId();
-    if (picked == m_comItem)
-        return;
-    choosePort(picked, true);
-}
-
-void TForm1::choosePort(int item, bool fallBack)
-{
-    markComItem(item);
-    if (m_line.OPENCOM(borvis::kComPorts[item].mode) != 0)
-        return;
-    ui::showMessage(QString::fromUtf8(borvis::kComPorts[item].failure));
-    // Going back to the other item opens the port in use before once more. If that fails
-    // too, the chain stops with that item marked instead of alternating without end.
-    if (fallBack)
-        choosePort(1 - item, false);
+    m_comChoice.pick(m_comItems->checkedId());
 }
 
 void TForm1::startClick()
