@@ -34,14 +34,4 @@ CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record
     return result;
 }
 
-std::string replyStatusText(const ReplyStatus &reply)
-{
-    if (reply.complete())
-        return {};
-    if (reply.received == 0)
-        return "Keine Antwort vom Board";
-    return "Antwort unvollständig: " + std::to_string(reply.received) + " von " +
-           std::to_string(reply.expected) + " Bytes";
-}
-
 } // namespace tarnel

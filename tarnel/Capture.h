@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 class SerialLine;
 
@@ -49,8 +48,5 @@ constexpr int replyLength(std::uint8_t ZweiKanal)
 // Runs one exchange: drops stale received bytes, sends the request and makes every read
 // of the reply, whatever the earlier reads returned.
 CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record &record);
-
-// German text for the status line: empty for a complete reply.
-std::string replyStatusText(const ReplyStatus &reply);
 
 } // namespace tarnel

@@ -1,18 +1,19 @@
 // Places and sizes of the main window's controls, in client pixels, and their fonts.
 #pragma once
 
+#include "WindowFrame.h"
+
 namespace tarnel::layout {
 
 struct Place {
     int left, top, width, height;
 };
 
-// The client area of a 531 x 444 window with a classic frame (4-pixel borders, 19-pixel
-// caption).
-inline constexpr int kClientWidth = 523;
-inline constexpr int kClientHeight = 417;
-inline constexpr int kWindowLeft = 183;
-inline constexpr int kWindowTop = 108;
+// The window's frame on screen, outer size with frame and caption; the controls below are
+// placed in its client area.
+inline constexpr QPoint kWindowTopLeft{183, 108};
+inline constexpr QSize kWindowOuterSize{531, 444};
+inline constexpr int kClientWidth = ui::clientSizeForOuter(kWindowOuterSize).width();
 
 inline constexpr Place kPaintBox1{10, 5, 500, 260};
 inline constexpr Place kScrollBar1{10, 265, 500, 21};

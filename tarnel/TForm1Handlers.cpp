@@ -6,6 +6,7 @@
 #include "Layout.h"
 #include "Messages.h"
 #include "NumberField.h"
+#include "ReplyStatus.h"
 #include "SerialLine.h"
 
 #include <QFont>
@@ -102,7 +103,7 @@ void TForm1::captureAndDraw()
 {
     const tarnel::CaptureResult result = tarnel::Aufnahme(m_line, m_settings, m_record);
     TriggerWert->setText(QString::number(result.threshold));
-    m_statusLine->setText(QString::fromStdString(tarnel::replyStatusText(result.reply)));
+    m_statusLine->setText(ui::replyStatusText(result.reply.received, result.reply.expected));
     Fensteranfang = ScrollBar1->value();
     PlotA(Fensteranfang);
     if (m_settings.ZweiKanal == 1)

@@ -6,6 +6,7 @@
 #include "Layout.h"
 #include "PaintBox.h"
 #include "TraceGeometry.h"
+#include "WindowFrame.h"
 #include "WrapButton.h"
 
 #include <QFont>
@@ -89,8 +90,7 @@ TForm1::TForm1(SerialLine &line, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(makeFont(kDefaultFamily, kDefaultFontPx));
-    setFixedSize(kClientWidth, kClientHeight);
-    move(kWindowLeft, kWindowTop);
+    ui::placeWindow(*this, kWindowTopLeft, kWindowOuterSize);
     buildControls();
     configureScrollBar();
     connectHandlers();

@@ -4,6 +4,7 @@
 #include "BoardServer.h"
 #include "Capture.h"
 #include "Models.h"
+#include "ReplyStatus.h"
 #include "SerialPort.h"
 #include "TForm1.h"
 
@@ -62,7 +63,8 @@ int main(int argc, char **argv)
         tarnel::CaptureResult result;
         exchanges.push_back(microseconds([&] { result = tarnel::Aufnahme(port, twoChannels, record); }));
         if (!result.reply.complete()) {
-            std::fprintf(stderr, "run %d: %s\n", run, tarnel::replyStatusText(result.reply).c_str());
+            std::fprintf(stderr, "run %d: %s\n", run,
+                         qPrintable(ui::replyStatusText(result.reply.received, result.reply.expected)));
             return 1;
         }
     }

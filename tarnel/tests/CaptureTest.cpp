@@ -76,7 +76,6 @@ TEST(AufnahmeTest, ClearsSendsRequestAndReadsTheWholeReply)
         EXPECT_EQ(result.threshold, 93);
         EXPECT_EQ(result.reply.received, c.reads);
         EXPECT_TRUE(result.reply.complete());
-        EXPECT_EQ(replyStatusText(result.reply), "");
         EXPECT_EQ(record.WerteA[0], 0);
         EXPECT_EQ(record.WerteA[2049], (2049 * 7) % 256);
         if (c.settings.ZweiKanal == 1) {
@@ -94,16 +93,15 @@ struct ShortReplyCase {
     const char *name;
     int bytesSent;
     std::uint8_t twoChannels;
-    const char *status;
 };
 
 TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndReported)
 {
     const ShortReplyCase cases[] = {
-        {"nothing", 0, 1, "Keine Antwort vom Board"},
-        {"threshold only", 1, 0, "Antwort unvollständig: 1 von 2051 Bytes"},
-        {"part of A", 1234, 1, "Antwort unvollständig: 1234 von 4101 Bytes"},
-        {"all but the last", 4100, 1, "Antwort unvollständig: 4100 von 4101 Bytes"},
+        {"nothing", 0, 1},
+        {"threshold only", 1, 0},
+        {"part of A", 1234, 1},
+        {"all but the last", 4100, 1},
     };
     for (const ShortReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +117,6 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndReported)
         EXPECT_EQ(result.reply.received, c.bytesSent);
         EXPECT_EQ(result.reply.expected, expected);
         EXPECT_FALSE(result.reply.complete());
-        EXPECT_EQ(replyStatusText(result.reply), c.status);
         EXPECT_EQ(result.threshold, c.bytesSent > 0 ? 128 : SerialLine::kNoData);
         // The last element always lies past what came, and holds the no-data value.
         const Samples &last = c.twoChannels == 1 ? record.WerteB : record.WerteA;
