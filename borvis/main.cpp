@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     ui::substituteDesignFonts();
     SerialPort port;
-    TForm1 form(port);
+    borvis::TForm1 form(port);
     form.show();
     return app.exec();
 }

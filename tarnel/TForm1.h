@@ -25,6 +25,8 @@ namespace ui {
 class PaintBox;
 }
 
+namespace tarnel {
+
 class TForm1 : public QWidget {
 public:
     // Builds the window and runs FormCreate, which opens the port on `line`; any message
@@ -124,3 +126,5 @@ private:
     ui::ComChoice m_comChoice;
     QLabel *m_statusLine;
 };
+
+} // namespace tarnel

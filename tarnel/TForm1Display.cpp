@@ -34,6 +34,8 @@ void drawTrace(ui::PaintBox &box, const tarnel::Samples &samples, int start, int
 
 } // namespace
 
+namespace tarnel {
+
 void TForm1::GrueneLinien(int spacing)
 {
     using namespace tarnel;
@@ -76,3 +78,5 @@ void TForm1::ScrollBar1Change()
     if (m_settings.ZweiKanal == 1)
         PlotB(Fensteranfang);
 }
+
+} // namespace tarnel

@@ -33,6 +33,8 @@ QFont sourceFont(QFont font, bool chosen)
 
 } // namespace
 
+namespace tarnel {
+
 void TForm1::FormCreate()
 {
     // COM2 first, COM1 only when COM2 fails; Com2 stays marked when neither opens.
@@ -202,3 +204,5 @@ void TForm1::RadioButton9Click() { chooseTimebase(8); }
 void TForm1::RadioButton10Click() { chooseTimebase(9); }
 void TForm1::RadioButton11Click() { chooseTimebase(10); }
 void TForm1::RadioButton12Click() { chooseTimebase(11); }
+
+} // namespace tarnel

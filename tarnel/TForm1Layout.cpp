@@ -84,6 +84,8 @@ QToolButton *makeEdgeButton(QWidget *parent, ui::ArrowDirection direction, const
 
 } // namespace
 
+namespace tarnel {
+
 TForm1::TForm1(SerialLine &line, QWidget *parent)
     : QWidget(parent), m_line(line),
       m_comChoice(line, 1, [this](int item) { RadioGroup1Items[item]->setChecked(true); })
@@ -227,3 +229,5 @@ void TForm1::connectHandlers()
         connect(RadioButtons[index], &QRadioButton::clicked, this,
                 ui::guard(this, timebaseHandlers[index]));
 }
+
+} // namespace tarnel

@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     ui::substituteDesignFonts();
     SerialPort port;
-    TForm1 form(port);
+    tarnel::TForm1 form(port);
     form.show();
     return application.exec();
 }

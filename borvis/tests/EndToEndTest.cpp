@@ -61,7 +61,7 @@ TEST_F(EndToEndTest, CaptureReadsTheWholeTriggeredRecord)
 TEST_F(EndToEndTest, SingleShotInTheWindowDrawsBothTraces)
 {
     ui::RecordingMessages messages;
-    TForm1 form(port);
+    borvis::TForm1 form(port);
     EXPECT_TRUE(messages.shown.empty());
     form.findChild<QAbstractButton *>("Button9")->click();
 

@@ -25,7 +25,7 @@ protected:
         form.reset();
         line = FakeSerialLine();
         line.availablePorts = std::move(ports);
-        form = std::make_unique<TForm1>(line);
+        form = std::make_unique<borvis::TForm1>(line);
     }
 
     template <typename Control = QWidget>
@@ -63,5 +63,5 @@ protected:
 
     FakeSerialLine line;
     ui::RecordingMessages messages;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<borvis::TForm1> form;
 };

@@ -46,7 +46,7 @@ TEST_F(WindowTest, StartUpTriesCom1ThenCom2AndCapturesNothing)
         EXPECT_TRUE(checked(c.selected)) << c.name;
         EXPECT_EQ(messages.texts(), c.messages) << c.name;
         EXPECT_FALSE(timer()->isActive()) << c.name;
-        EXPECT_EQ(timer()->interval(), TForm1::kTimerIntervalMs) << c.name;
+        EXPECT_EQ(timer()->interval(), borvis::TForm1::kTimerIntervalMs) << c.name;
         EXPECT_TRUE(checked("RadioButton1")) << c.name;
     }
 }
@@ -209,17 +209,17 @@ TEST_F(WindowTest, TimebaseGoesOutWithTheNextRequestAndFiftyMsSlowsTheTimerForGo
     scriptFullReply();
     click("Button9");
     EXPECT_EQ(takeSent(), (std::vector<int>{0xAA, 0x10, 0x7B, 0x01, 0x10}));
-    EXPECT_EQ(timer()->interval(), TForm1::kTimerIntervalMs);
+    EXPECT_EQ(timer()->interval(), borvis::TForm1::kTimerIntervalMs);
 
     click("start");
     click("RadioButton10");
-    EXPECT_EQ(timer()->interval(), TForm1::kSlowTimerIntervalMs);
+    EXPECT_EQ(timer()->interval(), borvis::TForm1::kSlowTimerIntervalMs);
     // The change restarted the count: the next tick is a full new interval away.
-    EXPECT_GT(timer()->remainingTime(), TForm1::kTimerIntervalMs);
+    EXPECT_GT(timer()->remainingTime(), borvis::TForm1::kTimerIntervalMs);
     click("RadioButton1");
     EXPECT_TRUE(checked("RadioButton1"));
     EXPECT_FALSE(checked("RadioButton10"));
-    EXPECT_EQ(timer()->interval(), TForm1::kSlowTimerIntervalMs);
+    EXPECT_EQ(timer()->interval(), borvis::TForm1::kSlowTimerIntervalMs);
     scriptFullReply();
     click("Button9");
     EXPECT_EQ(takeSent(), (std::vector<int>{0xAA, 0x00, 0x7B, 0x00, 0x00}));

@@ -68,6 +68,8 @@ QToolButton *makeEdgeButton(QWidget *parent, const char *name, ui::ArrowDirectio
 
 } // namespace
 
+namespace borvis {
+
 TForm1::TForm1(SerialLine &line, QWidget *parent)
     : QWidget(parent), m_line(line),
       m_comChoice(line, 0, [this](int item) { m_comItems->button(item)->setChecked(true); })
@@ -201,3 +203,5 @@ void TForm1::connectHandlers()
     for (std::size_t i = 0; i < timebaseHandlers.size(); ++i)
         connect(m_timebaseButtons[i], &QRadioButton::clicked, this, ui::guard(this, timebaseHandlers[i]));
 }
+
+} // namespace borvis

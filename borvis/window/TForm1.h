@@ -27,6 +27,8 @@ namespace ui {
 class PaintBox;
 }
 
+namespace borvis {
+
 class TForm1 : public QWidget {
 public:
     static constexpr int kTimerIntervalMs = 500;
@@ -106,3 +108,5 @@ private:
     QTimer *Timer1 = nullptr;
     QLabel *m_statusLine = nullptr;
 };
+
+} // namespace borvis

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace borvis {
+
 void TForm1::GrueneLinien()
 {
     borvis::drawGraticule(*PaintBox1);
@@ -31,3 +33,5 @@ void TForm1::PlotB()
     const int zero = borvis::zeroLine(ui::parseInteger(Edit3->text()));
     borvis::drawTraceB(*PaintBox1, FarbeB, m_record.WerteB, zero);
 }
+
+} // namespace borvis

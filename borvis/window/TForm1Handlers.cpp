@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace borvis {
+
 void TForm1::FormCreate()
 {
     // COM1 first; COM2 only when COM1 fails. Marking Com2 shows the port that opened and
@@ -140,3 +142,5 @@ void TForm1::RadioButton10Click()
     if (Timer1->interval() != kSlowTimerIntervalMs)
         Timer1->setInterval(kSlowTimerIntervalMs);
 }
+
+} // namespace borvis

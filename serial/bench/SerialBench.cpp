@@ -1,11 +1,10 @@
 // Benchmark: how long READBYTE takes to hand over a 4101-byte reply that a board sends at
 // full speed through a pseudo-terminal, against reading the same bytes in bulk with
 // poll()+read() on a raw descriptor, and against the reply's time on a 38400-baud line.
+#include "BenchTiming.h"
 #include "PtyPair.h"
 #include "SerialPort.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,12 +18,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr size_t kReplyBytes = 4101;
 constexpr int kRuns = 21;
 constexpr double kLineBaud = 38400;
-constexpr double kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 constexpr int kReadTimeoutMs = 5000;
 
 std::string replyBytes()
@@ -40,14 +36,14 @@ std::string replyBytes()
 template <class ReadReply>
 double timeReply(PtyPair &pty, const std::string &reply, ReadReply readReply)
 {
-    const auto start = Clock::now();
+    const auto start = bench::Clock::now();
     std::thread board([&] { pty.writeFromBoard(reply); });
     const std::string received = readReply();
-    const auto end = Clock::now();
+    const double us = bench::microsecondsSince(start);
     board.join();
     if (received != reply)
         throw std::runtime_error("the reply arrived altered or incomplete");
-    return std::chrono::duration<double, std::micro>(end - start).count();
+    return us;
 }
 
 double timeReadByte(const std::string &reply)
@@ -100,12 +96,6 @@ double timeBulkRead(const std::string &reply)
     return us;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -123,9 +113,9 @@ int main()
                 readByteUs.push_back(timeReadByte(reply));
             }
         }
-        const double readByte = median(readByteUs);
-        const double bulk = median(bulkUs);
-        const double lineUs = kReplyBytes * kBitsPerByte / kLineBaud * 1e6;
+        const double readByte = bench::median(readByteUs);
+        const double bulk = bench::median(bulkUs);
+        const double lineUs = bench::lineTimeUs(kReplyBytes, kLineBaud);
         std::printf("serial_bench: %zu-byte reply through a pseudo-terminal, median of %d runs\n",
                     kReplyBytes, kRuns);
         std::printf("  READBYTE loop       %10.1f us\n", readByte);

@@ -33,7 +33,7 @@ TEST(EndToEndTest, SingleShotDrawsTheBoardsRecord)
     ::setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
     ::setenv("SERIAL_COM2", "/nonexistent/COM2", 1);
     SerialPort port;
-    TForm1 form(port);
+    tarnel::TForm1 form(port);
     ASSERT_TRUE(form.RadioGroup1Items[0]->isChecked());
     ASSERT_TRUE(messages.shown.empty());
 

@@ -72,7 +72,7 @@ protected:
     void open(std::set<std::string> ports = {"COM1", "COM2"})
     {
         line.availablePorts = std::move(ports);
-        form = std::make_unique<TForm1>(line);
+        form = std::make_unique<tarnel::TForm1>(line);
     }
 
     // Clicks Single shot with the board answering as given.
@@ -86,7 +86,7 @@ protected:
 
     ui::RecordingMessages messages;
     FakeSerialLine line;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<tarnel::TForm1> form;
 };
 
 } // namespace tarnel_test

@@ -1,0 +1,61 @@
+// Tarnel's part: a two-channel capture through the real serial layer against the
+// simulated board answering at once, against the reply's time on the line; and the time
+// of drawing both traces.
+#include "BenchTiming.h"
+#include "BoardServer.h"
+#include "Capture.h"
+#include "Models.h"
+#include "ReplyStatus.h"
+#include "ScopeBenches.h"
+#include "SerialPort.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kCaptureRuns = 21;
+constexpr int kDrawRuns = 201;
+constexpr double kLineBaud = 38400;
+
+} // namespace
+
+void runTarnelBench()
+{
+    QApplication::setApplicationName(QStringLiteral("Tarnel"));
+    BoardServer server(makeBoardModel("tarnel", std::cerr), {.fast = true});
+    ::setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
+    ::setenv("SERIAL_COM2", "/nonexistent/COM2", 1);
+    SerialPort port;
+    tarnel::TForm1 form(port);
+
+    const tarnel::CaptureSettings twoChannels;
+    const int replyBytes = tarnel::replyLength(twoChannels.ZweiKanal);
+    tarnel::Record record;
+    const double exchangeUs = bench::medianMicroseconds(kCaptureRuns, [&] {
+        const tarnel::CaptureResult result = tarnel::Aufnahme(port, twoChannels, record);
+        if (!result.reply.complete())
+            throw std::runtime_error(
+                ui::replyStatusText(result.reply.received, result.reply.expected).toStdString());
+    });
+    const double lineUs = bench::lineTimeUs(replyBytes, kLineBaud);
+
+    form.Singel->click();   // fills the window's record from the board
+    const double drawUs = bench::medianMicroseconds(kDrawRuns, [&] {
+        form.PlotA(form.Fensteranfang);
+        form.PlotB(form.Fensteranfang);
+    });
+
+    std::printf("Tarnel\n");
+    std::printf("  two-channel exchange (%d bytes), median of %d: %.0f us host time\n", replyBytes,
+                kCaptureRuns, exchangeUs);
+    std::printf("  reply's line time at 38400 baud: %.0f us; host time is %.3f %% of it (target < 1 %%)\n",
+                lineUs, 100 * exchangeUs / lineUs);
+    std::printf("  PlotA + PlotB, median of %d: %.1f us (target < 1000 us)\n", kDrawRuns, drawUs);
+}
