@@ -38,7 +38,6 @@ namespace tarnel {
 
 void TForm1::GrueneLinien(int spacing)
 {
-    using namespace tarnel;
     PaintBox1->setPenColor(ui::kBlack);
     PaintBox1->setBrushColor(ui::kCream);
     PaintBox1->rectangle(0, 0, kAreaWidth, kAreaHeight);
