@@ -111,22 +111,22 @@ void readReturnsAtOnce(termios &settings)
     settings.c_cc[VTIME] = 0;
 }
 
-int remainingMs(PosixPort::Clock::time_point deadline)
+int remainingMs(PortBackend::Clock::time_point deadline)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PosixPort::Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PortBackend::Clock::now());
     return int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
 }
 
 // Waits for events on fd until the deadline. Returns the reported events, 0 when the
 // deadline passed, -1 when poll() failed. A signal does not cut the wait short.
-int pollUntil(int fd, short events, PosixPort::Clock::time_point deadline)
+int pollUntil(int fd, short events, PortBackend::Clock::time_point deadline)
 {
     for (;;) {
         pollfd request{fd, events, 0};
         const int ready = ::poll(&request, 1, remainingMs(deadline));
         if (ready > 0)
             return request.revents;
-        if (ready == 0 && PosixPort::Clock::now() >= deadline)
+        if (ready == 0 && PortBackend::Clock::now() >= deadline)
             return 0;
         if (ready < 0 && errno != EINTR && errno != EAGAIN)
             return -1;
@@ -164,27 +164,53 @@ PosixPort::~PosixPort()
     ::close(m_fd); // also releases the lock
 }
 
+namespace {
+
+OpenFailure::Kind failureKind(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return OpenFailure::Kind::NotFound;
+    case EACCES:
+    case EPERM:
+        return OpenFailure::Kind::PermissionDenied;
+    case EBUSY:
+        return OpenFailure::Kind::Busy;
+    default:
+        return OpenFailure::Kind::Other;
+    }
+}
+
+OpenFailure systemFailure(const std::string &path, int error)
+{
+    return {failureKind(error), path, error == EBUSY ? std::string("in use") : systemError(error)};
+}
+
+} // namespace
+
 std::unique_ptr<PosixPort> PosixPort::open(const std::string &path, const PortConfig &config,
-                                           std::string &whyNot)
+                                           OpenFailure &failure)
 {
     // Only character devices are opened at all: opening some other file can have effects.
     struct stat node {};
     if (::stat(path.c_str(), &node) != 0) {
-        whyNot = path + ": " + systemError(errno);
+        failure = systemFailure(path, errno);
         return nullptr;
     }
     if (!S_ISCHR(node.st_mode)) {
-        whyNot = path + ": not a terminal device";
+        failure = {OpenFailure::Kind::NotATerminal, path, "not a terminal device"};
         return nullptr;
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        whyNot = path + ": " + (errno == EBUSY ? std::string("in use") : systemError(errno));
+        failure = systemFailure(path, errno);
         return nullptr;
     }
     std::unique_ptr<PosixPort> port(new PosixPort(fd, path));
     if (::fstat(fd, &node) != 0 || ::tcgetattr(fd, &port->m_saved) != 0) {
-        whyNot = path + ": not a terminal device";
+        failure = {OpenFailure::Kind::NotATerminal, path, "not a terminal device"};
         return nullptr;
     }
     port->m_device = node.st_rdev;
@@ -192,19 +218,24 @@ std::unique_ptr<PosixPort> PosixPort::open(const std::string &path, const PortCo
     // programs holds fails to open here; TIOCEXCL keeps other programs out as far as the
     // system enforces it.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        whyNot = path + ": " + (errno == EWOULDBLOCK ? std::string("in use by another program") : systemError(errno));
+        failure = errno == EWOULDBLOCK
+                      ? OpenFailure{OpenFailure::Kind::Busy, path, "in use by another program"}
+                      : systemFailure(path, errno);
         return nullptr;
     }
     port->m_restoreOnClose = true;
     port->m_exclusiveSet = ::ioctl(fd, TIOCEXCL) == 0;
-    if (!port->applyConfig(config, whyNot))
+    std::string whyNot;
+    if (!port->applyConfig(config, whyNot)) {
+        failure = {OpenFailure::Kind::BadSettings, path, whyNot};
         return nullptr;
+    }
     // Bytes that arrived before this open belong to nobody.
     port->dropInput();
     return port;
 }
 
-bool PosixPort::isDevice(const std::string &path) const
+bool PosixPort::isSamePort(const std::string &path) const
 {
     struct stat node {};
     return ::stat(path.c_str(), &node) == 0 && S_ISCHR(node.st_mode) && node.st_rdev == m_device;
@@ -214,18 +245,18 @@ bool PosixPort::applyConfig(const PortConfig &config, std::string &whyNot)
 {
     termios current{};
     if (::tcgetattr(m_fd, &current) != 0) {
-        whyNot = m_path + ": " + systemError(errno);
+        whyNot = systemError(errno);
         return false;
     }
     const std::optional<termios> wanted = rawLineSettings(current, config);
     if (!wanted) {
-        whyNot = m_path + ": baud rate " + std::to_string(config.baud) + " not supported";
+        whyNot = "baud rate " + std::to_string(config.baud) + " not supported";
         return false;
     }
     // Not read back: a pseudo-terminal, for one, keeps 8 bits without parity whatever it
     // is asked, and has no line for the difference to matter on.
     if (::tcsetattr(m_fd, TCSANOW, &*wanted) != 0) {
-        whyNot = m_path + ": " + systemError(errno);
+        whyNot = systemError(errno);
         return false;
     }
     return true;

@@ -1,9 +1,8 @@
-// The six serial line operations over a PosixPort, with the receive buffer and the
+// The six serial line operations over a PortBackend, with the receive buffer and the
 // time-out rules of READBYTE.
 #include "SerialPort.h"
 
 #include "ModeString.h"
-#include "PosixPort.h"
 
 #include <algorithm>
 #include <iostream>
@@ -21,20 +20,40 @@ SerialPort::~SerialPort() = default;
 int SerialPort::OPENCOM(const std::string &mode)
 {
     std::string whyNot;
-    if (const std::optional<PortConfig> config = parseModeString(mode, &whyNot)) {
-        const std::string path = devicePathForPort(config->portNumber);
-        if (m_port && m_port->isDevice(path)) {
-            if (m_port->applyConfig(*config, whyNot))
-                return kOpened;
-        } else if (std::unique_ptr<PosixPort> port = PosixPort::open(path, *config, whyNot)) {
-            // Only now that the new port is open does the old one go.
-            m_port = std::move(port);
-            dropBuffer();
-            m_timedOut = false;
+    const std::optional<PortConfig> config = parseModeString(mode, &whyNot);
+    if (!config) {
+        m_lastOpenFailure = {OpenFailure::Kind::BadSettings, "", whyNot};
+        m_diagnostics << "serial: cannot open \"" << mode << "\": " << whyNot << std::endl;
+        return 0;
+    }
+    return open(devicePathForPort(config->portNumber), *config, "\"" + mode + "\": ");
+}
+
+int SerialPort::openDevice(const std::string &device, const PortConfig &config)
+{
+    return open(device, config, "");
+}
+
+int SerialPort::open(const std::string &device, const PortConfig &config, const std::string &asked)
+{
+    OpenFailure failure;
+    if (m_port && m_port->isSamePort(device)) {
+        std::string whyNot;
+        if (m_port->applyConfig(config, whyNot)) {
+            m_lastOpenFailure = {};
             return kOpened;
         }
+        failure = {OpenFailure::Kind::BadSettings, device, whyNot};
+    } else if (std::unique_ptr<PortBackend> port = openPortBackend(device, config, failure)) {
+        // Only now that the new port is open does the old one go.
+        m_port = std::move(port);
+        dropBuffer();
+        m_timedOut = false;
+        m_lastOpenFailure = {};
+        return kOpened;
     }
-    m_diagnostics << "serial: cannot open \"" << mode << "\": " << whyNot << std::endl;
+    m_lastOpenFailure = failure;
+    m_diagnostics << "serial: cannot open " << asked << failure.text() << std::endl;
     return 0;
 }
 
@@ -63,15 +82,15 @@ void SerialPort::SENDBYTE(int value)
     m_timedOut = false;
     if (!m_port)
         return;
-    const auto deadline = PosixPort::Clock::now() + std::chrono::milliseconds(m_timeoutMs);
+    const auto deadline = PortBackend::Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     std::string whyGone;
     switch (m_port->writeByte(static_cast<unsigned char>(value), deadline, whyGone)) {
-    case PosixPort::IoStatus::Done:
+    case PortBackend::IoStatus::Done:
         break;
-    case PosixPort::IoStatus::TimedOut:
-        m_diagnostics << "serial: " << m_port->path() << ": output stalled, byte dropped" << std::endl;
+    case PortBackend::IoStatus::TimedOut:
+        m_diagnostics << "serial: " << m_port->name() << ": output stalled, byte dropped" << std::endl;
         break;
-    case PosixPort::IoStatus::Gone:
+    case PortBackend::IoStatus::Gone:
         closeAfterLoss(whyGone);
         break;
     }
@@ -90,19 +109,19 @@ bool SerialPort::refill()
 {
     if (!m_port)
         return false;
-    const auto now = PosixPort::Clock::now();
+    const auto now = PortBackend::Clock::now();
     const auto deadline = m_timedOut ? now : now + std::chrono::milliseconds(m_timeoutMs);
     size_t count = 0;
     std::string whyGone;
     switch (m_port->readSome(m_buffer, deadline, count, whyGone)) {
-    case PosixPort::IoStatus::Done:
+    case PortBackend::IoStatus::Done:
         m_readPos = 0;
         m_endPos = count;
         return true;
-    case PosixPort::IoStatus::TimedOut:
+    case PortBackend::IoStatus::TimedOut:
         m_timedOut = true;
         return false;
-    case PosixPort::IoStatus::Gone:
+    case PortBackend::IoStatus::Gone:
         closeAfterLoss(whyGone);
         return false;
     }
@@ -111,7 +130,7 @@ bool SerialPort::refill()
 
 void SerialPort::closeAfterLoss(const std::string &whyGone)
 {
-    m_diagnostics << "serial: " << m_port->path() << " went away (" << whyGone << "); port closed"
+    m_diagnostics << "serial: " << m_port->name() << " went away (" << whyGone << "); port closed"
                   << std::endl;
     CLOSECOM();
 }

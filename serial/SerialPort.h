@@ -1,16 +1,15 @@
-// The serial line on a real terminal device: the six operations over one PosixPort, with a
-// receive buffer filled in bulk and the read time-out. Problems (a port that does not open,
-// a device that went away) are reported as one line each on a diagnostics stream.
+// The serial line on a real port: the six operations over one PortBackend, with a receive
+// buffer filled in bulk and the read time-out. Problems (a port that does not open, a
+// device that went away) are reported as one line each on a diagnostics stream.
 #pragma once
 
+#include "PortBackend.h"
 #include "SerialLine.h"
 
 #include <array>
 #include <iosfwd>
 #include <memory>
 #include <string>
-
-class PosixPort;
 
 class SerialPort : public SerialLine {
 public:
@@ -27,6 +26,9 @@ public:
     // the new one fails; asking for the device already open keeps it and applies the new
     // line settings. Returns 1 on success.
     int OPENCOM(const std::string &mode) override;
+    // Opens `device` (a device path, or whatever else the platform's backends take) with
+    // the line settings of `config`, as OPENCOM does for the device behind "COMn".
+    int openDevice(const std::string &device, const PortConfig &config);
     void CLOSECOM() override;
     // A time-out of 0 or less means: don't wait, take only what has arrived.
     void TIMEOUTS(int timeoutMs) override;
@@ -38,14 +40,19 @@ public:
     int READBYTE() override;
 
     bool isOpen() const { return m_port != nullptr; }
+    // Why the last open failed; kind None after a successful one.
+    const OpenFailure &lastOpenFailure() const { return m_lastOpenFailure; }
 
 private:
+    // `asked` names what the caller asked for in the message of a failure.
+    int open(const std::string &device, const PortConfig &config, const std::string &asked);
     bool refill();
     void closeAfterLoss(const std::string &whyGone);
     void dropBuffer();
 
     std::ostream &m_diagnostics;
-    std::unique_ptr<PosixPort> m_port;
+    std::unique_ptr<PortBackend> m_port;
+    OpenFailure m_lastOpenFailure;
     std::array<unsigned char, 4096> m_buffer{};
     size_t m_readPos = 0;
     size_t m_endPos = 0;

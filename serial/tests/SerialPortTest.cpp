@@ -384,15 +384,17 @@ TEST_F(SerialPortOnPty, RefusedOpenLeavesTheOpenPortInUse)
         std::string mode;
         std::string device; // for SERIAL_COM2
         const char *reasonMentions;
+        OpenFailure::Kind kind;
     };
+    using Kind = OpenFailure::Kind;
     const Refusal refusals[] = {
-        {"malformed mode", "COM2,38400,N,8", "", "needs baud"},
-        {"unsupported baud", "COM2,12345,N,8,1", "", "baud rate"},
-        {"missing device", "COM2,38400,N,8,1", (scratch.path / "none").string(), "No such file"},
-        {"plain file", "COM2,38400,N,8,1", scratch.plainFile(), "not a terminal"},
-        {"directory", "COM2,38400,N,8,1", scratch.path.string(), "not a terminal"},
-        {"device that is no terminal", "COM2,38400,N,8,1", "/dev/null", "not a terminal"},
-        {"port held by another program", "COM3,38400,N,8,1", "", "in use"},
+        {"malformed mode", "COM2,38400,N,8", "", "needs baud", Kind::BadSettings},
+        {"unsupported baud", "COM2,12345,N,8,1", "", "baud rate", Kind::BadSettings},
+        {"missing device", "COM2,38400,N,8,1", (scratch.path / "none").string(), "No such file", Kind::NotFound},
+        {"plain file", "COM2,38400,N,8,1", scratch.plainFile(), "not a terminal", Kind::NotATerminal},
+        {"directory", "COM2,38400,N,8,1", scratch.path.string(), "not a terminal", Kind::NotATerminal},
+        {"device that is no terminal", "COM2,38400,N,8,1", "/dev/null", "not a terminal", Kind::NotATerminal},
+        {"port held by another program", "COM3,38400,N,8,1", "", "in use", Kind::Busy},
     };
     openPort();
     for (const Refusal &row : refusals) {
@@ -403,6 +405,7 @@ TEST_F(SerialPortOnPty, RefusedOpenLeavesTheOpenPortInUse)
         EXPECT_EQ(m_port.OPENCOM(row.mode), 0);
         EXPECT_EQ(lineCount(m_diagnostics), 1);
         EXPECT_NE(m_diagnostics.str().find(row.reasonMentions), std::string::npos) << m_diagnostics.str();
+        EXPECT_EQ(m_port.lastOpenFailure().kind, row.kind);
         EXPECT_TRUE(m_board->lockedByOther());
         expectExchange(*m_board, 'x', 'y');
     }
