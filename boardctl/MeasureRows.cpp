@@ -11,11 +11,15 @@ namespace {
 
 constexpr const char *kFields[] = {"min", "max", "pp", "mean", "period_s", "frequency_hz"};
 
-// The shortest text that reads back as the same double.
+// Twelve significant digits: beyond them lie only the rounding errors of the arithmetic
+// (a period of 0.0002 s, not 0.00019999999999999998).
+constexpr int kSignificantDigits = 12;
+
 std::string number(double value)
 {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                            std::chars_format::general, kSignificantDigits);
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -11,6 +11,7 @@
 
 #include "RecordFile.h"
 #include "ScopeRecords.h"
+#include "record/Timebases.h"
 
 #include <functional>
 #include <iostream>
