@@ -22,6 +22,7 @@ struct ScopeSettings {
     int channels = 2;                        // Tarnel: 1 or 2
     int level = 0;                           // Borvis: trigger level 0..255 (parsing sets
                                              // the window's start level)
+    bool operator==(const ScopeSettings &) const = default;
 };
 
 // What every exchange loop shares.
@@ -32,6 +33,7 @@ struct RunOptions {
     std::string out;                         // file or pattern; empty: standard output
     bool measure = false;
     std::optional<int> timeoutMs;            // nothing: the command's default
+    bool operator==(const RunOptions &) const = default;
 };
 
 // What `varo read` (dout only) and `varo write` send.
@@ -39,6 +41,7 @@ struct VaroOutputs {
     std::optional<int> dout;
     std::optional<int> aoutA;
     std::optional<int> aoutB;
+    bool operator==(const VaroOutputs &) const = default;
 };
 
 struct Command {
@@ -47,6 +50,7 @@ struct Command {
     RunOptions run;
     VaroOutputs varo;
     std::vector<std::string> files;          // `measure FILE...`
+    bool operator==(const Command &) const = default;
 };
 
 struct UsageError {
