@@ -22,7 +22,8 @@ int runMeasure(const Command &command, Console &console)
         try {
             records.push_back(record::loadRecord(file));
         } catch (const record::RecordError &error) {
-            console.message(file + ": " + error.what());
+            // The reader's message names the file and the line.
+            console.message(error.what());
             return kExitFileError;
         }
     }

@@ -117,14 +117,21 @@ std::string ChildProcess::errorOutput()
     return m_error;
 }
 
-std::string ChildProcess::waitForError(const std::string &text, std::chrono::milliseconds deadline)
+std::string ChildProcess::waitForError(const std::function<bool(const std::string &)> &done,
+                                       std::chrono::milliseconds deadline)
 {
     const auto end = Clock::now() + deadline;
-    while (errorOutput().find(text) == std::string::npos && Clock::now() < end) {
+    while (!done(errorOutput()) && Clock::now() < end) {
         pollfd fd{m_stderr, POLLIN, 0};
         ::poll(&fd, 1, 50);
     }
     return m_error;
+}
+
+std::string ChildProcess::waitForError(const std::string &text, std::chrono::milliseconds deadline)
+{
+    return waitForError([&text](const std::string &error) { return error.find(text) != std::string::npos; },
+                        deadline);
 }
 
 void ChildProcess::signal(int sig)

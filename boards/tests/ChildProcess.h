@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ public:
     std::optional<int> exitCode(std::chrono::milliseconds deadline = kReplyDeadline);
     // What the program wrote to stderr so far; all of it once the process has ended.
     std::string errorOutput();
-    // Waits until stderr, read so far, holds `text`; returns all of it read so far.
+    // Waits until stderr, read so far, satisfies `done` (or holds `text`); returns all of
+    // it read so far.
+    std::string waitForError(const std::function<bool(const std::string &)> &done,
+                             std::chrono::milliseconds deadline = kReplyDeadline);
     std::string waitForError(const std::string &text, std::chrono::milliseconds deadline = kReplyDeadline);
 
     void signal(int sig);
