@@ -14,12 +14,13 @@ void Console::message(const std::string &text)
 
 void Console::progress(const std::string &text)
 {
-    if (!m_progressShown)
+    if (!m_progressShown || (m_progressWidth > 0 && text == m_progressText))
         return;
     // Blanks cover what is left of a longer earlier line; no terminal control sequences.
     const std::size_t blanks = m_progressWidth > text.size() ? m_progressWidth - text.size() : 0;
     m_err << '\r' << text << std::string(blanks, ' ') << std::flush;
     m_progressWidth = text.size();
+    m_progressText = text;
 }
 
 void Console::endProgress()

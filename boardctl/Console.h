@@ -24,6 +24,7 @@ private:
     std::ostream &m_err;
     bool m_progressShown;
     std::size_t m_progressWidth = 0;   // characters of the progress line on the screen
+    std::string m_progressText;        // what it shows
 };
 
 } // namespace boardctl
