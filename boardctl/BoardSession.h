@@ -1,0 +1,49 @@
+// What every command that talks to a board holds: the serial port with the stream it
+// reports problems on, the counting line over it, and the exchanger that runs the
+// exchanges interruptibly.
+#pragma once
+
+#include "Console.h"
+#include "CountingLine.h"
+#include "Exchanger.h"
+#include "Port.h"
+#include "Options.h"
+#include "Record.h"
+#include "SerialPort.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace boardctl {
+
+class BoardSession {
+    // First, so that they exist before the line that uses them.
+    std::ostringstream m_diagnostics;
+    SerialPort m_port;
+
+public:
+    explicit BoardSession(Console &console);
+
+    // Opens the port; on failure tells why on the console and returns false.
+    bool open(const std::string &portName, const LineSettings &settings);
+    // Passes on what the serial layer reported since the last call, one message per line.
+    void reportDiagnostics();
+    // False once the serial layer closed the port after the device went away.
+    bool portOpen() const { return m_port.isOpen(); }
+
+    // One exchange of a run and what it did with the output: given its number from 1, it
+    // gives the reply it got.
+    using Exchange = std::function<record::Reply(int number)>;
+    // Runs the exchange run.count times (0: until interrupted), each starting no sooner than
+    // run.everySeconds after the start of the one before, with the line's counts reset
+    // before each. Says which replies were short ("capture 2: reply short: ..."), and stops
+    // when the port has closed. Gives kExitOk, or kExitShortReply after any short reply.
+    int repeat(const RunOptions &run, const std::string &what, const Exchange &exchange);
+
+    Console &console;
+    CountingLine line;
+    Exchanger exchanger;
+};
+
+} // namespace boardctl
