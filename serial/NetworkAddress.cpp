@@ -27,6 +27,28 @@ bool fail(std::string *whyNot, std::string reason)
     return false;
 }
 
+std::string quoted(std::string_view text)
+{
+    std::string result(1, '"');
+    result.append(text);
+    result.push_back('"');
+    return result;
+}
+
+// "what \"text\" in \"name\" reason", built by appending.
+std::string partReason(std::string_view what, std::string_view text, std::string_view name,
+                       std::string_view reason)
+{
+    std::string result(what);
+    result.push_back(' ');
+    result += quoted(text);
+    result += " in ";
+    result += quoted(name);
+    result.push_back(' ');
+    result.append(reason);
+    return result;
+}
+
 char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -95,16 +117,14 @@ bool isNetworkPortName(std::string_view name)
 
 std::optional<NetworkAddress> parseNetworkAddress(std::string_view name, std::string *whyNot)
 {
-    const std::string quoted = "\"" + std::string(name) + "\"";
     const SchemeName *scheme = schemeOf(name);
-    if (!scheme) {
-        fail(whyNot, quoted + " " + std::string(kForm));
-        return std::nullopt;
-    }
-    const std::string_view rest = name.substr(scheme->prefix.size());
+    const std::string_view rest = scheme ? name.substr(scheme->prefix.size()) : name;
     const std::size_t colon = rest.rfind(':');
-    if (colon == std::string_view::npos) {
-        fail(whyNot, quoted + " " + std::string(kForm));
+    if (!scheme || colon == std::string_view::npos) {
+        std::string reason = quoted(name);
+        reason.push_back(' ');
+        reason.append(kForm);
+        fail(whyNot, std::move(reason));
         return std::nullopt;
     }
     std::string_view host = rest.substr(0, colon);
@@ -112,14 +132,12 @@ std::optional<NetworkAddress> parseNetworkAddress(std::string_view name, std::st
     if (bracketed)
         host = host.substr(1, host.size() - 2);
     if (bracketed ? !isIpv6Literal(host) : !isHostName(host)) {
-        fail(whyNot, "host \"" + std::string(host) + "\" in " + quoted
-                         + " is not a host name or address");
+        fail(whyNot, partReason("host", host, name, "is not a host name or address"));
         return std::nullopt;
     }
     const std::optional<int> port = parsePort(rest.substr(colon + 1));
     if (!port) {
-        fail(whyNot, "port \"" + std::string(rest.substr(colon + 1)) + "\" in " + quoted
-                         + " is not a number 1..65535");
+        fail(whyNot, partReason("port", rest.substr(colon + 1), name, "is not a number 1..65535"));
         return std::nullopt;
     }
     return NetworkAddress{scheme->scheme, std::string(host), *port};

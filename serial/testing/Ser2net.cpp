@@ -3,6 +3,7 @@
 #include "Ser2net.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
