@@ -4,8 +4,11 @@
 
 boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
+# pull in; ser2net is started by the network port tests only.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
-                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core)
+                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
+                    libgensio-dev libwrap0-dev libnsl-dev ser2net)
 
 boardhost_install_missing() {
     local missing=()

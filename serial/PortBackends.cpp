@@ -1,10 +1,25 @@
-// The one place that picks a backend for a port's name.
+// The one place that picks a backend for a port's name: a network port by its scheme
+// (rfc2217://, tcp://), else the platform's own kind of port.
 #include "PortBackend.h"
 
+#include "NetworkAddress.h"
 #include "PosixPort.h"
+
+#ifdef BOARDHOST_NETWORK_PORTS
+#include "NetworkPort.h"
+#endif
 
 std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const PortConfig &config,
                                              OpenFailure &failure)
 {
+    if (isNetworkPortName(device)) {
+#ifdef BOARDHOST_NETWORK_PORTS
+        return NetworkPort::open(device, config, failure);
+#else
+        failure = {OpenFailure::Kind::Other, device,
+                   "network ports are not available: this build has no libgensio"};
+        return nullptr;
+#endif
+    }
     return PosixPort::open(device, config, failure);
 }
