@@ -36,6 +36,11 @@ bool movePort(SerialLine &line, Com com)
 PollReadings pollBoard(SerialLine &line, int outputByte)
 {
     WriteDout(line, outputByte);
+    return readInputs(line);
+}
+
+PollReadings readInputs(SerialLine &line)
+{
     // A late answer of the last tick would otherwise shift every read of this one.
     line.CLEARBUFFER();
     PollReadings readings;

@@ -38,9 +38,11 @@ struct PollReadings {
     int digitalInputs = 0;        // as read, the no-data value included
 };
 
-// One poll cycle: writes the output byte, drops stale received bytes, reads the four
-// analog words (56..59) and then the digital inputs.
+// One poll cycle: writes the output byte, then reads the inputs as readInputs does.
 PollReadings pollBoard(SerialLine &line, int outputByte);
+// The reading half of a poll: drops stale received bytes, reads the four analog words
+// (56..59) and then the digital inputs.
+PollReadings readInputs(SerialLine &line);
 
 // The output byte of eight boxes, bit 0 first.
 int outputByte(const std::array<bool, 8> &checkedByBit);

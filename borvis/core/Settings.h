@@ -17,6 +17,9 @@ inline constexpr std::uint8_t kSourceExternal = 4;
 inline constexpr std::uint8_t kEdgeRising = 0;
 inline constexpr std::uint8_t kEdgeFalling = 1;
 
+// The trigger level field's text when the window opens, the level of a capture that names none.
+inline constexpr const char *kStartLevelText = "123";
+
 struct CaptureSettings {
     std::uint8_t Triggerquelle = kSourceA;
     std::uint8_t Flanke = kEdgeRising;

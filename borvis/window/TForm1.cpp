@@ -151,7 +151,7 @@ void TForm1::buildControls()
     SpeedButton3 = makeEdgeButton(this, "SpeedButton3", ui::ArrowDirection::Down);
     SpeedButton3->hide();
 
-    Edit1 = makeEdit(this, "Edit1", "123", layout::kEdit1);
+    Edit1 = makeEdit(this, "Edit1", kStartLevelText, layout::kEdit1);
     Edit2 = makeEdit(this, "Edit2", "1", layout::kEdit2);
     Edit3 = makeEdit(this, "Edit3", "1", layout::kEdit3);
     // Holds the head byte of each reply; never shown.

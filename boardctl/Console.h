@@ -1,0 +1,30 @@
+// Standard error as boardctl uses it: one-line messages, and the progress line, which is
+// shown only on a terminal and rewritten in place ("capture 3/10: 2048/4101 bytes"), so
+// that logs and pipes stay clean. A message first clears the progress line.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace boardctl {
+
+class Console {
+public:
+    // progressShown: whether standard error is a terminal.
+    Console(std::ostream &err, bool progressShown);
+
+    // "boardctl: " and the text, on a line of its own.
+    void message(const std::string &text);
+    // Rewrites the progress line; nothing when progress is not shown.
+    void progress(const std::string &text);
+    // Clears the progress line, if one is shown.
+    void endProgress();
+
+private:
+    std::ostream &m_err;
+    bool m_progressShown;
+    std::size_t m_progressWidth = 0;   // characters of the progress line on the screen
+    std::string m_progressText;        // what it shows
+};
+
+} // namespace boardctl

@@ -1,0 +1,20 @@
+// The CSV rows of --measure and `boardctl measure`: one row per record,
+//
+//   time,a_min,a_max,a_pp,a_mean,a_period_s,a_frequency_hz[,b_min,...,b_frequency_hz]
+//   2026-12-16T14:55:02.123Z,28,228,200,127.99,0.000125,8000,...
+//
+// over the whole record, by the measurement window's code. Period and frequency are empty
+// where the channel has none; every field of a channel is empty when it has no sample.
+#pragma once
+
+#include "Record.h"
+
+#include <string>
+
+namespace boardctl {
+
+std::string measureHeader(bool withB);
+// Channel B's fields are empty when the record has none but withB asks for them.
+std::string measureRow(const record::Record &record, bool withB);
+
+} // namespace boardctl

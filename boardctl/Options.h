@@ -1,0 +1,69 @@
+// The command line of boardctl, parsed into one Command: which board, what to do and with
+// which settings. Parsing is pure; a bad command line gives a UsageError with one line
+// that names the option and the short usage of the command.
+#pragma once
+
+#include "Record.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace boardctl {
+
+enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure };
+// A scope capture's settings in the record file's terms, which the record library turns
+// into each board's core settings. The defaults are what the windows start with.
+struct ScopeSettings {
+    int timebase = 0;                        // index into the board's timebase table
+    record::TriggerSource source = record::TriggerSource::A;
+    record::Edge edge = record::Edge::Rising;
+    int channels = 2;                        // Tarnel: 1 or 2
+    int level = 0;                           // Borvis: trigger level 0..255 (parsing sets
+                                             // the window's start level)
+    bool operator==(const ScopeSettings &) const = default;
+};
+
+// What every exchange loop shares.
+struct RunOptions {
+    std::string port = "COM1";               // COM1, COM2 or a device path
+    int count = 1;                           // exchanges; 0 = until interrupted
+    double everySeconds = 0;                 // at least this from one request's start to the next
+    std::string out;                         // file or pattern; empty: standard output
+    bool measure = false;
+    std::optional<int> timeoutMs;            // nothing: the command's default
+    bool operator==(const RunOptions &) const = default;
+};
+
+// What `varo read` (dout only) and `varo write` send.
+struct VaroOutputs {
+    std::optional<int> dout;
+    std::optional<int> aoutA;
+    std::optional<int> aoutB;
+    bool operator==(const VaroOutputs &) const = default;
+};
+
+struct Command {
+    Action action = Action::Help;
+    ScopeSettings scope;
+    RunOptions run;
+    VaroOutputs varo;
+    std::vector<std::string> files;          // `measure FILE...`
+    bool operator==(const Command &) const = default;
+};
+
+struct UsageError {
+    std::string message;   // one line, naming the option or argument
+    std::string usage;     // the short usage of the command, several lines
+};
+
+inline constexpr double kVaroReadEverySeconds = 0.5;
+
+std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
+
+// The full --help text, laid out for help2man: usage lines, description, options, exit status.
+std::string helpText();
+std::string versionText();
+
+} // namespace boardctl

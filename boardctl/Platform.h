@@ -1,0 +1,22 @@
+// The few things boardctl needs from the operating system, behind one small interface so
+// that another system needs one more implementation file and nothing else:
+// the interrupt flag, whether standard error is a terminal, and pointing a COM port name
+// at a device path. PlatformPosix.cpp implements it for POSIX systems.
+#pragma once
+
+#include <string>
+
+namespace boardctl::platform {
+
+// Makes Ctrl-C (SIGINT) and SIGTERM set the interrupt flag instead of ending the program,
+// so that the program can end in an orderly way.
+void installInterruptHandlers();
+// Whether an interrupt has come since installInterruptHandlers().
+bool interrupted();
+
+bool standardErrorIsTerminal();
+
+// Makes the serial layer's port "COMn" name the device at path for this process.
+void mapPortToDevice(int portNumber, const std::string &path);
+
+} // namespace boardctl::platform

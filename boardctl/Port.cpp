@@ -1,0 +1,73 @@
+#include "Port.h"
+
+#include "ModeString.h"
+#include "Platform.h"
+#include "SerialLine.h"
+
+#include "pendra/Panel.h"
+
+#include <cstring>
+
+namespace boardctl {
+namespace {
+
+constexpr int kDevicePathPort = 1;
+
+// The panel's mode string without its port name.
+const char *varoModeTail()
+{
+    const char *mode = pendra::PanelConstants::kModeCom1;
+    return mode + std::strlen("COM1");
+}
+
+bool isComName(const std::string &port)
+{
+    return port.find_first_of(",:") == std::string::npos
+           && parseModeString(port + ",9600,N,8,1").has_value();
+}
+
+} // namespace
+
+const LineSettings kScopeLine{",38400,N,8,1"};
+const LineSettings kVaroLine{varoModeTail()};
+
+std::string modeStringFor(const std::string &port, const LineSettings &settings)
+{
+    if (isComName(port))
+        return port + settings.modeTail;
+    platform::mapPortToDevice(kDevicePathPort, port);
+    return "COM" + std::to_string(kDevicePathPort) + settings.modeTail;
+}
+
+std::optional<std::string> openPort(SerialLine &line, const std::string &port,
+                                    const LineSettings &settings, std::ostringstream &diagnostics)
+{
+    const std::string mode = modeStringFor(port, settings);
+    if (line.OPENCOM(mode) != 0)
+        return std::nullopt;
+    std::string reason = oneLine(diagnostics.str());
+    diagnostics.str("");
+    if (reason.empty())
+        reason = "the serial layer gave no reason";
+    return "port " + port + " did not open: " + reason;
+}
+
+std::string oneLine(const std::string &text)
+{
+    std::string joined;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start) {
+            if (!joined.empty())
+                joined += "; ";
+            joined.append(text, start, end - start);
+        }
+        start = end + 1;
+    }
+    return joined;
+}
+
+} // namespace boardctl

@@ -1,0 +1,33 @@
+// Opening a board's port by the name given to --port: "COM1" and "COM2" (any COMn) as the
+// windows open them, anything else as a device path.
+#pragma once
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+class SerialLine;
+
+namespace boardctl {
+
+// The line settings of a board, as the tail of its mode string: the scopes'
+// ",38400,N,8,1" and the VARO panel's ":19200,N,8,1".
+struct LineSettings {
+    const char *modeTail;
+};
+extern const LineSettings kScopeLine;
+extern const LineSettings kVaroLine;
+
+// The mode string for a port name: "COM2" gives "COM2" + tail; a device path is mapped to
+// COM1 for this process first.
+std::string modeStringFor(const std::string &port, const LineSettings &settings);
+
+// Opens the port; on failure gives one line with the device and the system's reason, taken
+// from what the serial layer wrote to its diagnostics stream.
+std::optional<std::string> openPort(SerialLine &line, const std::string &port,
+                                    const LineSettings &settings, std::ostringstream &diagnostics);
+
+// The diagnostics text as one line: its lines joined with "; ", no line end.
+std::string oneLine(const std::string &text);
+
+} // namespace boardctl

@@ -1,0 +1,158 @@
+// `tarnel capture` and `borvis capture`: the capture loop over the board's core, writing
+// one record file per capture (or one record to standard output) or one measurement row.
+#include "Commands.h"
+
+#include "BoardSession.h"
+#include "ExitStatus.h"
+#include "MeasureRows.h"
+#include "OutputFiles.h"
+#include "ReplyVerdict.h"
+#include "TimebaseNames.h"
+
+#include "RecordFile.h"
+#include "ScopeRecords.h"
+#include "record/Timebases.h"
+
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace boardctl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One capture on the line, as the board's window makes it; gives the record.
+using CaptureFunction = std::function<record::Record(SerialLine &line, record::Timestamp captured)>;
+
+// The settings the command line names, as a record's header: the record library turns
+// such a header into each board's core settings, as the windows do with an opened file.
+record::Record namedSettings(const Command &command)
+{
+    record::Record named;
+    named.board = command.action == Action::TarnelCapture ? record::Board::Tarnel : record::Board::Borvis;
+    named.timebase = std::string(record::timebaseCaption(named.board, command.scope.timebase));
+    named.triggerSource = command.scope.source;
+    named.edge = command.scope.edge;
+    named.channels = named.board == record::Board::Tarnel ? command.scope.channels : 2;
+    named.level = command.scope.level;
+    return named;
+}
+
+CaptureFunction captureFunction(const record::Record &named)
+{
+    if (named.board == record::Board::Tarnel) {
+        const tarnel::CaptureSettings settings = record::tarnelSettings(named);
+        return [settings](SerialLine &line, record::Timestamp captured) {
+            tarnel::Record werte;
+            const tarnel::CaptureResult result = tarnel::Aufnahme(line, settings, werte);
+            return record::toRecord(settings, werte, result.threshold, result.reply, captured);
+        };
+    }
+    const borvis::CaptureSettings settings = record::borvisSettings(named);
+    const std::int32_t level = named.level;
+    return [settings, level](SerialLine &line, record::Timestamp captured) {
+        borvis::Record werte;
+        const borvis::AufnahmeResult result = borvis::capture(line, settings, level, werte);
+        return record::toRecord(settings, werte, level, result, captured);
+    };
+}
+
+// Where the records go: files by the --out pattern, standard output, or measurement rows.
+class RecordOutput {
+public:
+    RecordOutput(const Command &command, const record::Record &named, Exchanger &exchanger)
+        : m_pattern(command.run.out), m_withB(named.channels == 2)
+    {
+        if (!command.run.measure)
+            return;
+        m_rows = std::make_unique<RowLog>(command.run.out);
+        m_rows->write(measureHeader(m_withB));
+        exchanger.onInterrupt([this] { finish(); });
+    }
+
+    void write(const record::Record &captured, int number)
+    {
+        if (m_rows) {
+            m_rows->write(measureRow(captured, m_withB));
+        } else if (m_pattern.empty()) {
+            std::cout << record::formatRecord(captured) << std::flush;
+        } else {
+            const std::string path = expandPattern(m_pattern, number, captured.captured);
+            try {
+                record::saveRecord(path, captured);
+            } catch (const record::RecordError &error) {
+                throw FileError(error.what());
+            }
+        }
+    }
+
+    void finish()
+    {
+        if (m_rows)
+            m_rows->finish();
+    }
+
+private:
+    std::string m_pattern;
+    bool m_withB;
+    std::unique_ptr<RowLog> m_rows;
+};
+
+std::string progressText(int number, int count, int received, int expected)
+{
+    std::string text = "capture " + std::to_string(number);
+    if (count > 0)
+        text += "/" + std::to_string(count);
+    return text + ": " + std::to_string(received) + "/" + std::to_string(expected) + " bytes";
+}
+
+} // namespace
+
+int runScopeCapture(const Command &command, Console &console)
+{
+    const record::Record named = namedSettings(command);
+    const CaptureFunction capture = captureFunction(named);
+    const int expected = record::expectedReplyBytes(named.board, named.channels);
+
+    BoardSession session(console);
+    if (!session.open(command.run.port, kScopeLine))
+        return kExitPortNotOpen;
+    session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(named.board, command.scope.timebase)));
+
+    RecordOutput output(command, named, session.exchanger);
+    const auto every = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(command.run.everySeconds));
+    int status = kExitOk;
+    for (int number = 1; command.run.count == 0 || number <= command.run.count; ++number) {
+        const Clock::time_point start = Clock::now();
+        const record::Timestamp captured = record::now();
+        record::Record result;
+        session.line.resetCounts();
+        session.exchanger.run([&] { result = capture(session.line, captured); },
+                              [&] {
+                                  console.progress(progressText(number, command.run.count,
+                                                                session.line.bytesReceived(), expected));
+                              });
+        console.endProgress();
+        session.reportDiagnostics();
+        output.write(result, number);
+        if (!replyComplete(result.reply)) {
+            console.message("capture " + std::to_string(number) + ": reply short: " + replyText(result.reply));
+            status = kExitShortReply;
+        }
+        if (!session.portOpen()) {
+            console.message("the port closed; no further captures");
+            status = kExitShortReply;
+            break;
+        }
+        if (command.run.count != 0 && number == command.run.count)
+            break;
+        session.exchanger.waitUntil(start + every);
+    }
+    output.finish();
+    session.exchanger.checkInterrupt();
+    return status;
+}
+
+} // namespace boardctl

@@ -1,0 +1,114 @@
+// `varo read` and `varo write`: the panel's poll and its output writes from the command
+// line, through the board operations of the panel's core.
+//
+// varo read prints one CSV row per poll:
+//   time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din
+//   2026-12-16T14:55:02.123Z,1023,512,0,17,5.115,2.56,0,0.085,4
+#include "Commands.h"
+
+#include "BoardSession.h"
+#include "ExitStatus.h"
+#include "OutputFiles.h"
+#include "ReplyVerdict.h"
+
+#include "NumberText.h"
+#include "Panel.h"
+#include "VaroOperations.h"
+
+namespace boardctl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char *kReadHeader = "time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din";
+
+std::string readingsRow(record::Timestamp time, const pendra::PollReadings &readings)
+{
+    std::string row = record::formatTimestamp(time);
+    for (const int word : readings.words)
+        row += "," + std::to_string(word);
+    // The panel's volt texts without their unit.
+    for (const int word : readings.words)
+        row += "," + pendra::NumberText(word * pendra::PanelConstants::kAinVoltsPerCount);
+    const int din = readings.digitalInputs;
+    row += "," + (din >= 0 && din <= 255 ? std::to_string(din) : std::string());
+    return row;
+}
+
+bool openVaro(BoardSession &session, const Command &command)
+{
+    if (!session.open(command.run.port, kVaroLine))
+        return false;
+    session.line.TIMEOUTS(command.run.timeoutMs.value_or(pendra::PanelConstants::kReadTimeout));
+    return true;
+}
+
+} // namespace
+
+int runVaroRead(const Command &command, Console &console)
+{
+    BoardSession session(console);
+    if (!openVaro(session, command))
+        return kExitPortNotOpen;
+    RowLog rows(command.run.out);
+    session.exchanger.onInterrupt([&rows] { rows.finish(); });
+    rows.write(kReadHeader);
+
+    const auto every = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(command.run.everySeconds));
+    int status = kExitOk;
+    for (int number = 1; command.run.count == 0 || number <= command.run.count; ++number) {
+        const Clock::time_point start = Clock::now();
+        const record::Timestamp time = record::now();
+        pendra::PollReadings readings;
+        session.line.resetCounts();
+        // A plain read leaves the outputs as they are; the panel's tick writes them first.
+        session.exchanger.run([&] {
+            if (command.varo.dout)
+                pendra::WriteDout(session.line, *command.varo.dout);
+            readings = pendra::readInputs(session.line);
+        });
+        session.reportDiagnostics();
+        rows.write(readingsRow(time, readings));
+        const record::Reply reply{session.line.bytesReceived(), session.line.readsMade(), false};
+        if (!replyComplete(reply)) {
+            console.message("poll " + std::to_string(number) + ": reply short: " + replyText(reply));
+            status = kExitShortReply;
+        }
+        if (!session.portOpen()) {
+            console.message("the port closed; no further polls");
+            status = kExitShortReply;
+            break;
+        }
+        if (command.run.count != 0 && number == command.run.count)
+            break;
+        session.exchanger.waitUntil(start + every);
+    }
+    rows.finish();
+    session.exchanger.checkInterrupt();
+    return status;
+}
+
+int runVaroWrite(const Command &command, Console &console)
+{
+    BoardSession session(console);
+    if (!openVaro(session, command))
+        return kExitPortNotOpen;
+    session.exchanger.run([&] {
+        if (command.varo.dout)
+            pendra::WriteDout(session.line, *command.varo.dout);
+        if (command.varo.aoutA)
+            pendra::WriteAout(session.line, pendra::VaroCommand::kWriteAoutA, *command.varo.aoutA);
+        if (command.varo.aoutB)
+            pendra::WriteAout(session.line, pendra::VaroCommand::kWriteAoutB, *command.varo.aoutB);
+    });
+    session.reportDiagnostics();
+    session.exchanger.checkInterrupt();
+    if (!session.portOpen()) {
+        console.message("the port closed before everything was sent");
+        return kExitShortReply;
+    }
+    return kExitOk;
+}
+
+} // namespace boardctl

@@ -1,0 +1,430 @@
+// boardctl as a child process against boardsim's boards in fast mode over pseudo-terminals,
+// and against a silent pseudo-terminal: the request bytes, the record files against the
+// board's own reply, the exit statuses, the interrupt and the files it leaves.
+#include "ChildProcess.h"
+#include "Models.h"
+#include "PtyPair.h"
+#include "RecordFile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Outcome {
+    std::optional<int> code;
+    std::string out;
+    std::string err;
+};
+
+Outcome runBoardctl(const Args &args)
+{
+    ChildProcess process(BOARDCTL_PATH, args);
+    Outcome run;
+    run.out = process.readAllOutput();
+    run.code = process.exitCode();
+    run.err = process.errorOutput();
+    return run;
+}
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> fieldsOf(const std::string &row)
+{
+    std::vector<std::string> fields(1);
+    for (const char c : row) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+// boardsim MODEL --fast --verbose: its device, the latches it prints on stdout and the
+// bytes it reports receiving ("rx 0xAA") on stderr.
+class Boardsim {
+public:
+    explicit Boardsim(const std::string &model) : m_process(BOARDSIM_PATH, {model, "--fast", "--verbose"})
+    {
+        device = m_process.readLine().value_or("");
+    }
+
+    // The bytes received so far, waiting until at least `count` have come.
+    Bytes received(std::size_t count)
+    {
+        const auto parse = [](const std::string &text) {
+            Bytes bytes;
+            const std::string mark = "rx 0x";
+            for (std::size_t at = text.find(mark); at != std::string::npos && at + mark.size() + 2 <= text.size();
+                 at = text.find(mark, at + 1))
+                bytes.push_back(std::uint8_t(std::stoi(text.substr(at + mark.size(), 2), nullptr, 16)));
+            return bytes;
+        };
+        return parse(m_process.waitForError([&](const std::string &text) { return parse(text).size() >= count; }));
+    }
+
+    std::optional<std::string> printedLine() { return m_process.readLine(); }
+
+    std::string device;
+
+private:
+    ChildProcess m_process;
+};
+
+// The reply a fresh simulated board gives to `request`, as a second board tells it.
+Bytes freshReply(const std::string &model, const Bytes &request)
+{
+    std::ostringstream out;
+    const std::unique_ptr<BoardModel> board = makeBoardModel(model, out);
+    Bytes reply;
+    for (const std::uint8_t byte : request)
+        reply = board->receive(byte).bytes;
+    return reply;
+}
+
+class BoardctlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(testing::TempDir()) / "boardctlXXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string path(const std::string &name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+};
+
+struct RequestCase {
+    std::string model;
+    Args settings;
+    Bytes request;
+    std::string timebase;   // the caption the record names
+    int channels;
+    bool toStandardOutput;
+};
+
+TEST_F(BoardctlTest, SendsTheWindowsRequestAndWritesTheBoardsReply)
+{
+    const RequestCase cases[] = {
+        {"tarnel", {}, {0xAA, 0x01}, "25us/Teil", 2, false},
+        {"tarnel", {}, {0xAA, 0x01}, "25us/Teil", 2, true},
+        {"tarnel", {"--channels", "1"}, {0xAA, 0x00}, "25us/Teil", 1, false},
+        {"tarnel", {"--timebase", "75ms", "--source", "ext", "--edge", "falling"}, {0xAA, 0xBD}, "75ms/T.", 2, false},
+        {"tarnel", {"--timebase", "1ms/T.", "--source", "b", "--channels", "1"}, {0xAA, 0x52}, "1ms/T.", 1, false},
+        {"borvis", {}, {0xAA, 0x00, 0x7B, 0x00, 0x00}, "50us/Teil", 2, false},
+        {"borvis", {"--source", "b", "--edge", "falling", "--timebase", "5ms"}, {0xAA, 0x13, 0x7B, 0x01, 0x10},
+         "5ms/Teil", 2, true},
+        {"borvis", {"--source", "ext", "--edge", "falling", "--timebase", "50ms/Teil", "--level", "255"},
+         {0xAA, 0x1D, 0xFF, 0x08, 0x98}, "50ms/Teil", 2, false},
+    };
+    for (const RequestCase &c : cases) {
+        SCOPED_TRACE(c.model + " " + testing::PrintToString(c.settings));
+        Boardsim board(c.model);
+        Args args{c.model, "capture", "--port", board.device};
+        args.insert(args.end(), c.settings.begin(), c.settings.end());
+        if (!c.toStandardOutput)
+            args.insert(args.end(), {"--out", path("rec.csv")});
+        const Outcome run = runBoardctl(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(board.received(c.request.size()), c.request);
+
+        const record::Record r = c.toStandardOutput ? record::parseRecord(run.out)
+                                                    : record::loadRecord(path("rec.csv"));
+        const Bytes reply = freshReply(c.model, c.request);
+        EXPECT_EQ(r.timebase, c.timebase);
+        EXPECT_EQ(r.channels, c.channels);
+        EXPECT_EQ(r.reply, (record::Reply{int(reply.size()), int(reply.size()), false}));
+        Bytes samples(r.a.begin(), r.a.end());
+        samples.insert(samples.end(), r.b.begin(), r.b.end());
+        samples.insert(samples.begin(), std::uint8_t(c.model == "tarnel" ? r.threshold : r.head));
+        EXPECT_EQ(samples, reply);
+        if (!c.toStandardOutput) {
+            EXPECT_EQ(entries(), std::vector<std::string>{"rec.csv"});
+        }
+    }
+}
+
+TEST_F(BoardctlTest, CountThreeWritesThreeNumberedFilesOnThePortThatCom1Names)
+{
+    Boardsim board("tarnel");
+    ::setenv("SERIAL_COM1", board.device.c_str(), 1);
+    const Outcome run = runBoardctl({"tarnel", "capture", "--count", "3", "--out", path("r{n}.csv")});
+    ::unsetenv("SERIAL_COM1");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(board.received(6), (Bytes{0xAA, 0x01, 0xAA, 0x01, 0xAA, 0x01}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"r000001.csv", "r000002.csv", "r000003.csv"}));
+    record::Timestamp previous{};
+    for (const std::string &name : entries()) {
+        const record::Record r = record::loadRecord(path(name));
+        EXPECT_EQ(r.reply.received, 4101) << name;
+        EXPECT_GE(r.captured, previous) << name;
+        previous = r.captured;
+    }
+}
+
+TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies)
+{
+    Boardsim board("tarnel");
+    const Outcome rows = runBoardctl({"tarnel", "capture", "--port", board.device, "--count", "2", "--measure"});
+    ASSERT_EQ(rows.code, 0) << rows.err;
+    std::vector<std::string> lines = linesOf(rows.out);
+    ASSERT_EQ(lines.size(), 3u) << rows.out;
+    EXPECT_EQ(lines[0], "time,a_min,a_max,a_pp,a_mean,a_period_s,a_frequency_hz,"
+                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz");
+    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per sample.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = fieldsOf(lines[i]);
+        ASSERT_EQ(fields.size(), 13u) << lines[i];
+        EXPECT_NEAR(std::stod(fields[6]), 8000, 8) << lines[i];
+        EXPECT_NEAR(std::stod(fields[12]), 5000, 5) << lines[i];
+    }
+
+    const Outcome one = runBoardctl({"tarnel", "capture", "--port", board.device, "--channels", "1", "--out",
+                                     path("one.csv")});
+    ASSERT_EQ(one.code, 0) << one.err;
+    const Outcome two = runBoardctl({"tarnel", "capture", "--port", board.device, "--out", path("two.csv")});
+    ASSERT_EQ(two.code, 0) << two.err;
+    const Outcome log = runBoardctl({"tarnel", "capture", "--port", board.device, "--measure", "--out",
+                                     path("log.csv"), "--count", "2"});
+    ASSERT_EQ(log.code, 0) << log.err;
+    EXPECT_EQ(log.out, "");
+
+    // A file of one channel beside one of two: channel B's fields stay empty for the first.
+    const Outcome fromFiles = runBoardctl({"measure", path("one.csv"), path("two.csv")});
+    ASSERT_EQ(fromFiles.code, 0) << fromFiles.err;
+    const std::vector<std::string> measured = linesOf(fromFiles.out);
+    ASSERT_EQ(measured.size(), 3u) << fromFiles.out;
+    EXPECT_EQ(measured[0], lines[0]);
+    const std::vector<std::string> ofOne = fieldsOf(measured[1]);
+    const std::vector<std::string> ofTwo = fieldsOf(measured[2]);
+    ASSERT_EQ(ofOne.size(), 13u) << measured[1];
+    ASSERT_EQ(ofTwo.size(), 13u) << measured[2];
+    EXPECT_EQ(ofOne[0], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
+    EXPECT_NEAR(std::stod(ofOne[6]), 8000, 8) << measured[1];
+    EXPECT_EQ(ofOne[7] + ofOne[12], "") << measured[1];
+    EXPECT_NEAR(std::stod(ofTwo[12]), 5000, 5) << measured[2];
+
+    // The log holds the rows of its two captures; being no record, it is refused by measure.
+    std::ifstream logFile(path("log.csv"));
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(logFile, line);)
+        logged.push_back(line);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0], lines[0]);
+    const Outcome refused = runBoardctl({"measure", path("one.csv"), path("log.csv")});
+    EXPECT_EQ(refused.code, 4);
+    EXPECT_NE(refused.err.find(path("log.csv")), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
+{
+    Boardsim board("borvis");
+    ASSERT_EQ(runBoardctl({"borvis", "capture", "--port", board.device, "--out", path("good.csv")}).code, 0);
+    std::string text = record::formatRecord(record::loadRecord(path("good.csv")));
+    // Line 12 holds sample 0, after ten header lines and the column row.
+    const std::size_t row = text.find("\n0,0,") + 1;
+    text.replace(row, text.find('\n', row) - row, "0,0,300,1");
+    std::ofstream(path("bad.csv"), std::ios::binary) << text;
+
+    const Outcome run = runBoardctl({"measure", path("good.csv"), path("bad.csv")});
+    EXPECT_EQ(run.code, 4);
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_TRUE(lines[0].starts_with("boardctl: ")) << lines[0];
+    EXPECT_NE(lines[0].find(path("bad.csv")), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Zeile 12: '300'"), std::string::npos) << lines[0];
+}
+
+TEST_F(BoardctlTest, VaroWriteSetsTheLatchesAndReadPollsAsThePanelDoes)
+{
+    Boardsim board("varo");
+    const Outcome write = runBoardctl({"varo", "write", "--port", board.device, "--dout", "0b00000101", "--aout-a",
+                                   "255", "--aout-b", "0"});
+    ASSERT_EQ(write.code, 0) << write.err;
+    EXPECT_EQ(board.received(6), (Bytes{0x10, 0x05, 0x40, 0xFF, 0x41, 0x00}));
+    EXPECT_EQ(board.printedLine(), "Dout 00000101");
+    EXPECT_EQ(board.printedLine(), "AoutA 255 = 5.10 V");
+    EXPECT_EQ(board.printedLine(), "AoutB 0 = 0.00 V");
+
+    // A plain read leaves the outputs alone: no 16 goes out.
+    const Bytes poll{0x38, 0x01, 0x39, 0x01, 0x3A, 0x01, 0x3B, 0x01, 0x20};
+    const Outcome read = runBoardctl({"varo", "read", "--port", board.device, "--count", "2", "--every", "0"});
+    ASSERT_EQ(read.code, 0) << read.err;
+    Bytes expected{0x10, 0x05, 0x40, 0xFF, 0x41, 0x00};
+    expected.insert(expected.end(), poll.begin(), poll.end());
+    expected.insert(expected.end(), poll.begin(), poll.end());
+    EXPECT_EQ(board.received(expected.size()), expected);
+    const std::vector<std::string> lines = linesOf(read.out);
+    ASSERT_EQ(lines.size(), 3u) << read.out;
+    EXPECT_EQ(lines[0], "time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = fieldsOf(lines[i]);
+        ASSERT_EQ(fields.size(), 10u) << lines[i];
+        for (int input = 0; input < 4; ++input) {
+            const int word = std::stoi(fields[1 + input]);
+            EXPECT_TRUE(word >= 0 && word <= 1023) << lines[i];
+            EXPECT_DOUBLE_EQ(std::stod(fields[5 + input]), word * 0.005) << lines[i];
+        }
+        const int din = std::stoi(fields[9]);
+        EXPECT_TRUE(din >= 0 && din <= 255) << lines[i];
+    }
+
+    // With --dout the poll writes the outputs first, as the panel's tick does.
+    const Outcome readWriting = runBoardctl({"varo", "read", "--port", board.device, "--dout", "3", "--out",
+                                         path("io.csv")});
+    ASSERT_EQ(readWriting.code, 0) << readWriting.err;
+    expected.insert(expected.end(), {0x10, 0x03});
+    expected.insert(expected.end(), poll.begin(), poll.end());
+    EXPECT_EQ(board.received(expected.size()), expected);
+    EXPECT_EQ(board.printedLine(), "Dout 00000011");
+    std::ifstream io(path("io.csv"));
+    std::string header;
+    std::getline(io, header);
+    EXPECT_EQ(header, lines[0]);
+}
+
+TEST_F(BoardctlTest, SilentBoardCostsOneTimeOutPerCaptureAndGivesExitOne)
+{
+    PtyPair silent;
+    // Per-byte time-outs would take 2 x 4101 x 0.2 s, far beyond the wait for the exit.
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", silent.slavePath(), "--timeout", "200", "--count",
+                                 "2", "--out", path("r{n}.csv")});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(silent.readAtBoard(4, 1000), std::string("\xAA\x01\xAA\x01"));
+    EXPECT_EQ(linesOf(run.err), (std::vector<std::string>{"boardctl: capture 1: reply short: 0 of 4101 bytes",
+                                                          "boardctl: capture 2: reply short: 0 of 4101 bytes"}));
+    ASSERT_EQ(entries(), (std::vector<std::string>{"r000001.csv", "r000002.csv"}));
+    const record::Record r = record::loadRecord(path("r000002.csv"));
+    EXPECT_EQ(r.reply, (record::Reply{0, 4101, false}));
+    EXPECT_TRUE(std::all_of(r.a.begin(), r.a.end(), [](int v) { return v == record::kNoData; }));
+}
+
+TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceAndReason)
+{
+    ::setenv("SERIAL_COM2", path("COM2").c_str(), 1);
+    const struct {
+        Args args;
+        std::string device;
+    } cases[] = {
+        {{"tarnel", "capture", "--port", path("missing")}, path("missing")},
+        {{"borvis", "capture", "--port", "COM2"}, path("COM2")},
+        {{"varo", "read", "--port", path("missing")}, path("missing")},
+        {{"varo", "write", "--port", "COM2", "--dout", "1"}, path("COM2")},
+    };
+    for (const auto &c : cases) {
+        const Outcome run = runBoardctl(c.args);
+        EXPECT_EQ(run.code, 3) << testing::PrintToString(c.args);
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_TRUE(lines[0].starts_with("boardctl: port ")) << lines[0];
+        EXPECT_NE(lines[0].find(c.device + ": No such file or directory"), std::string::npos) << lines[0];
+    }
+    ::unsetenv("SERIAL_COM2");
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(BoardctlTest, InterruptInAReadWaitEndsWith130AndLeavesNoFile)
+{
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        PtyPair silent;
+        ChildProcess boardctl(BOARDCTL_PATH, {"tarnel", "capture", "--port", silent.slavePath(), "--timeout",
+                                              "60000", "--out", path("rec.csv")});
+        ASSERT_EQ(silent.readAtBoard(2, 20000), std::string("\xAA\x01"));
+        boardctl.signal(sig);
+        // Far less than the 60 s the read would wait.
+        EXPECT_EQ(boardctl.exitCode(std::chrono::seconds(10)), 130) << boardctl.errorOutput();
+        EXPECT_EQ(boardctl.errorOutput(), "boardctl: interrupted\n");
+        EXPECT_TRUE(entries().empty());
+    }
+}
+
+TEST_F(BoardctlTest, InterruptOfALongRunKeepsEveryFileWhole)
+{
+    Boardsim board("tarnel");
+    {
+        ChildProcess records(BOARDCTL_PATH, {"tarnel", "capture", "--port", board.device, "--count", "0", "--out",
+                                             path("r{n}.csv")});
+        board.received(2 * 4);
+        records.signal(SIGINT);
+        ASSERT_EQ(records.exitCode(), 130) << records.errorOutput();
+    }
+    const std::vector<std::string> files = entries();
+    ASSERT_GE(files.size(), 3u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "r%06zu.csv", i + 1);
+        EXPECT_EQ(files[i], name);
+        EXPECT_NO_THROW(record::loadRecord(path(files[i]))) << files[i];
+    }
+    fs::remove_all(m_dir);
+    fs::create_directory(m_dir);
+
+    // A log of rows is completed under its name when the run is interrupted.
+    const std::size_t before = board.received(0).size();
+    ChildProcess log(BOARDCTL_PATH, {"tarnel", "capture", "--port", board.device, "--count", "0", "--measure",
+                                     "--out", path("log.csv")});
+    board.received(before + 2 * 3);
+    log.signal(SIGTERM);
+    ASSERT_EQ(log.exitCode(), 130) << log.errorOutput();
+    ASSERT_EQ(entries(), std::vector<std::string>{"log.csv"});
+    std::ifstream in(path("log.csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    for (const std::string &line : lines)
+        EXPECT_EQ(fieldsOf(line).size(), 13u) << line;
+}
+
+TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
+{
+    const Outcome run = runBoardctl({"borvis", "capture", "--level", "300"});
+    EXPECT_EQ(run.code, 2);
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0], "boardctl: --level: '300' is not a level from 0 to 255");
+    EXPECT_TRUE(lines[1].starts_with("usage: boardctl borvis capture")) << lines[1];
+    EXPECT_EQ(run.out, "");
+
+    const Outcome help = runBoardctl({"varo", "read", "--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: boardctl tarnel capture")) << help.out;
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// The command line as a table: every option with the values it takes, both timebase forms,
+// the defaults of each command, and every bad value with the line that names it.
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace boardctl;
+using Args = std::vector<std::string>;
+
+// What parsing gives for the command alone, before any option.
+Command defaultsOf(Action action)
+{
+    Command command;
+    command.action = action;
+    if (action == Action::BorvisCapture)
+        command.scope.level = 123;
+    if (action == Action::VaroRead)
+        command.run.everySeconds = 0.5;
+    return command;
+}
+
+struct GoodCase {
+    Args args;
+    Action action;
+    std::function<void(Command &)> change;   // what the options change in the defaults
+};
+
+TEST(OptionsTest, ParsesEveryOptionIntoTheCommand)
+{
+    const auto same = [](Command &) {};
+    const GoodCase cases[] = {
+        {{"tarnel", "capture"}, Action::TarnelCapture, same},
+        {{"borvis", "capture"}, Action::BorvisCapture, same},
+        {{"varo", "read"}, Action::VaroRead, same},
+        {{"tarnel", "capture", "--timebase", "75ms/T."}, Action::TarnelCapture,
+         [](Command &c) { c.scope.timebase = 11; }},
+        {{"tarnel", "capture", "--timebase", "75ms"}, Action::TarnelCapture,
+         [](Command &c) { c.scope.timebase = 11; }},
+        {{"tarnel", "capture", "--timebase=100us"}, Action::TarnelCapture,
+         [](Command &c) { c.scope.timebase = 2; }},
+        {{"tarnel", "capture", "--timebase", "25us/Teil"}, Action::TarnelCapture, same},
+        {{"borvis", "capture", "--timebase", "50ms/Teil"}, Action::BorvisCapture,
+         [](Command &c) { c.scope.timebase = 9; }},
+        {{"borvis", "capture", "--timebase", "5ms"}, Action::BorvisCapture,
+         [](Command &c) { c.scope.timebase = 6; }},
+        {{"tarnel", "capture", "--source", "ext", "--edge", "falling", "--channels", "1"},
+         Action::TarnelCapture,
+         [](Command &c) {
+             c.scope.source = record::TriggerSource::Ext;
+             c.scope.edge = record::Edge::Falling;
+             c.scope.channels = 1;
+         }},
+        {{"borvis", "capture", "--source", "b", "--edge", "rising", "--level", "255"},
+         Action::BorvisCapture,
+         [](Command &c) {
+             c.scope.source = record::TriggerSource::B;
+             c.scope.level = 255;
+         }},
+        {{"borvis", "capture", "--level", "0", "--source", "a"}, Action::BorvisCapture,
+         [](Command &c) { c.scope.level = 0; }},
+        {{"tarnel", "capture", "--port", "COM2", "--count", "0", "--every", "60", "--out",
+          "t-{time}.csv", "--timeout", "500"},
+         Action::TarnelCapture,
+         [](Command &c) {
+             c.run.port = "COM2";
+             c.run.count = 0;
+             c.run.everySeconds = 60;
+             c.run.out = "t-{time}.csv";
+             c.run.timeoutMs = 500;
+         }},
+        {{"tarnel", "capture", "--count", "3", "--out", "r{n}.csv"}, Action::TarnelCapture,
+         [](Command &c) {
+             c.run.count = 3;
+             c.run.out = "r{n}.csv";
+         }},
+        {{"borvis", "capture", "--count", "10", "--every", "0.25", "--measure"}, Action::BorvisCapture,
+         [](Command &c) {
+             c.run.count = 10;
+             c.run.everySeconds = 0.25;
+             c.run.measure = true;
+         }},
+        {{"tarnel", "capture", "--measure", "--count", "0", "--out", "log.csv"}, Action::TarnelCapture,
+         [](Command &c) {
+             c.run.measure = true;
+             c.run.count = 0;
+             c.run.out = "log.csv";
+         }},
+        {{"varo", "read", "--port", "/dev/ttyUSB0", "--count", "5", "--every", "1.5", "--out",
+          "io.csv", "--timeout", "300", "--dout", "0x81"},
+         Action::VaroRead,
+         [](Command &c) {
+             c.run.port = "/dev/ttyUSB0";
+             c.run.count = 5;
+             c.run.everySeconds = 1.5;
+             c.run.out = "io.csv";
+             c.run.timeoutMs = 300;
+             c.varo.dout = 0x81;
+         }},
+        {{"varo", "write", "--dout", "0b00000101"}, Action::VaroWrite,
+         [](Command &c) { c.varo.dout = 5; }},
+        {{"varo", "write", "--aout-a", "255", "--aout-b", "0", "--dout", "7"}, Action::VaroWrite,
+         [](Command &c) {
+             c.varo = {7, 255, 0};
+         }},
+        {{"measure", "a.csv", "b.csv"}, Action::Measure,
+         [](Command &c) { c.files = {"a.csv", "b.csv"}; }},
+    };
+    for (const GoodCase &c : cases) {
+        Command expected = defaultsOf(c.action);
+        c.change(expected);
+        const auto parsed = parseCommandLine(c.args);
+        const auto *command = std::get_if<Command>(&parsed);
+        ASSERT_NE(command, nullptr) << testing::PrintToString(c.args) << ": "
+                                    << std::get<UsageError>(parsed).message;
+        EXPECT_TRUE(*command == expected) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(OptionsTest, HelpAndVersionAnywhere)
+{
+    const std::pair<Args, Action> cases[] = {
+        {{"--help"}, Action::Help},
+        {{"-h"}, Action::Help},
+        {{"--version"}, Action::Version},
+        {{"tarnel", "capture", "--help"}, Action::Help},
+        {{"varo", "write", "--dout", "1", "--help"}, Action::Help},
+        {{"measure", "--help"}, Action::Help},
+        // Help wins over a bad value that comes after it.
+        {{"borvis", "capture", "--help", "--level", "300"}, Action::Help},
+    };
+    for (const auto &[args, action] : cases) {
+        const auto parsed = parseCommandLine(args);
+        ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << testing::PrintToString(args);
+        EXPECT_EQ(std::get<Command>(parsed).action, action) << testing::PrintToString(args);
+    }
+    EXPECT_NE(helpText().find("Usage: boardctl tarnel capture"), std::string::npos);
+    EXPECT_NE(helpText().find("Exit status:"), std::string::npos);
+    EXPECT_TRUE(versionText().starts_with("boardctl "));
+}
+
+struct BadCase {
+    Args args;
+    const char *message;   // the whole first line, without "boardctl: "
+    const char *usageOf;   // what the short usage that follows must name
+};
+
+TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
+{
+    const BadCase cases[] = {
+        {{}, "no command given", "boardctl measure FILE..."},
+        {{"scope"}, "unknown command 'scope' (tarnel, borvis, varo or measure)", "boardctl varo read"},
+        {{"tarnel"}, "tarnel: expected 'capture' after it", "boardctl tarnel capture"},
+        {{"varo", "poll"}, "varo: expected 'read' or 'write' after it", "boardctl varo write"},
+        {{"borvis", "capture", "--level", "300"}, "--level: '300' is not a level from 0 to 255",
+         "boardctl borvis capture"},
+        {{"borvis", "capture", "--level", "-1"}, "--level: '-1' is not a level from 0 to 255",
+         "boardctl borvis capture"},
+        {{"borvis", "capture", "--level", "12a"}, "--level: '12a' is not a level from 0 to 255",
+         "boardctl borvis capture"},
+        {{"tarnel", "capture", "--timebase", "3ms"},
+         "--timebase: '3ms' is not a timebase of tarnel (25us, 50us, 100us, 200us, 500us, 1ms, 2ms, "
+         "5ms, 10ms, 20ms, 40ms, 75ms)",
+         "boardctl tarnel capture"},
+        {{"borvis", "capture", "--timebase", "75ms"},
+         "--timebase: '75ms' is not a timebase of borvis (50us, 100us, 200us, 500us, 1ms, 2ms, 5ms, "
+         "10ms, 20ms, 50ms)",
+         "boardctl borvis capture"},
+        {{"tarnel", "capture", "--timebase", "75ms/Teil"},
+         "--timebase: '75ms/Teil' is not a timebase of tarnel (25us, 50us, 100us, 200us, 500us, 1ms, "
+         "2ms, 5ms, 10ms, 20ms, 40ms, 75ms)",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--count", "-1"}, "--count: '-1' is not a whole number 0 or more",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--count", "two"}, "--count: 'two' is not a whole number 0 or more",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--every", "-5"},
+         "--every: '-5' is not a number of seconds 0 or more (such as 60 or 0.5)", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--every", "1e3"},
+         "--every: '1e3' is not a number of seconds 0 or more (such as 60 or 0.5)", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--source", "c"}, "--source: 'c' is not a, b or ext", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--edge", "up"}, "--edge: 'up' is not rising or falling",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--channels", "3"}, "--channels: '3' is not 1 or 2", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--timeout", "0"},
+         "--timeout: '0' is not a time-out in milliseconds from 1 to 3600000", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--port", ""}, "--port: the port is empty; give COM1, COM2 or a device path",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--out", ""}, "--out: the file name is empty", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--speed", "9"}, "unknown option '--speed' for 'tarnel capture'",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--level", "9"}, "unknown option '--level' for 'tarnel capture'",
+         "boardctl tarnel capture"},
+        {{"borvis", "capture", "--channels", "1"}, "unknown option '--channels' for 'borvis capture'",
+         "boardctl borvis capture"},
+        {{"varo", "write", "--count", "2"}, "unknown option '--count' for 'varo write'", "boardctl varo write"},
+        {{"varo", "read", "--aout-a", "2"}, "unknown option '--aout-a' for 'varo read'", "boardctl varo read"},
+        {{"tarnel", "capture", "now"}, "unexpected argument 'now' for 'tarnel capture'",
+         "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--timebase"}, "--timebase needs a value", "boardctl tarnel capture"},
+        {{"tarnel", "capture", "--measure=yes"}, "--measure takes no value", "boardctl tarnel capture"},
+        {{"varo", "write", "--dout", "256"},
+         "--dout: '256' is not a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)",
+         "boardctl varo write"},
+        {{"varo", "write", "--dout", "0x100"},
+         "--dout: '0x100' is not a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)",
+         "boardctl varo write"},
+        {{"varo", "write", "--aout-b", "-1"}, "--aout-b: '-1' is not a value from 0 to 255", "boardctl varo write"},
+        {{"varo", "write"}, "varo write: nothing to send; give --dout, --aout-a or --aout-b",
+         "boardctl varo write"},
+        {{"measure"}, "measure: no FILE given", "boardctl measure FILE..."},
+        {{"tarnel", "capture", "--count", "3"},
+         "--count 3 makes more than one record: give --out with {n} or {time} in it", "boardctl tarnel capture"},
+        {{"borvis", "capture", "--count", "0", "--out", "same.csv"},
+         "--count 0 (until interrupted) makes more than one record: give --out with {n} or {time} in it",
+         "boardctl borvis capture"},
+    };
+    for (const BadCase &c : cases) {
+        const auto parsed = parseCommandLine(c.args);
+        const auto *error = std::get_if<UsageError>(&parsed);
+        ASSERT_NE(error, nullptr) << testing::PrintToString(c.args);
+        EXPECT_EQ(error->message, c.message) << testing::PrintToString(c.args);
+        EXPECT_EQ(error->message.find('\n'), std::string::npos);
+        EXPECT_NE(error->usage.find(c.usageOf), std::string::npos) << testing::PrintToString(c.args);
+    }
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// Board facts of a record and its time stamps.
+#include "Record.h"
+
+#include <cstdio>
+
+namespace record {
+
+int rowCount(Board board)
+{
+    return board == Board::Tarnel ? 2050 : 451;
+}
+
+std::string_view boardName(Board board)
+{
+    return board == Board::Tarnel ? "tarnel" : "borvis";
+}
+
+int expectedReplyBytes(Board board, int channels)
+{
+    // The first byte is the threshold (tarnel) or the head byte (borvis).
+    return 1 + rowCount(board) * (board == Board::Borvis ? 2 : channels);
+}
+
+Timestamp now()
+{
+    return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+namespace {
+
+struct Civil {
+    int year;
+    unsigned month, day, hour, minute, second, millisecond;
+};
+
+Civil civil(Timestamp time)
+{
+    using namespace std::chrono;
+    const sys_days day = floor<days>(time);
+    const year_month_day ymd(day);
+    const hh_mm_ss<milliseconds> clock(time - day);
+    return {int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()),
+            unsigned(clock.hours().count()), unsigned(clock.minutes().count()),
+            unsigned(clock.seconds().count()), unsigned(clock.subseconds().count())};
+}
+
+} // namespace
+
+std::string formatTimestamp(Timestamp time)
+{
+    const Civil c = civil(time);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02u:%02u:%02u.%03uZ", c.year, c.month,
+                  c.day, c.hour, c.minute, c.second, c.millisecond);
+    return text;
+}
+
+std::string fileStamp(Timestamp time)
+{
+    const Civil c = civil(time);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u-%02u%02u%02u", c.year, c.month, c.day,
+                  c.hour, c.minute, c.second);
+    return text;
+}
+
+} // namespace record

@@ -1,0 +1,69 @@
+// A captured record of either scope as a plain value, independent of any window: what the
+// record file holds. Samples are the values the line's reads returned; a read that found
+// no byte is kNoData (the serial line's no-data value) and is written as an empty field.
+//
+//   Record r;                      // board, captured time, timebase caption, ...
+//   r.a, r.b                       // channel samples; b is empty for a one-channel record
+//   rowCount(r.board)              // 2050 (tarnel) or 451 (borvis) samples per channel
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace record {
+
+enum class Board { Tarnel, Borvis };
+enum class TriggerSource { A, B, Ext };
+enum class Edge { Rising, Falling };
+
+// UTC with millisecond resolution.
+using Timestamp = std::chrono::sys_time<std::chrono::milliseconds>;
+
+// What a read returns when no byte came (SerialLine::kNoData).
+inline constexpr std::int32_t kNoData = -1;
+
+// Bytes of the reply that arrived, of those expected; `moreFollowed` marks a reply whose
+// expected count arrived but after which further bytes came.
+struct Reply {
+    int received = 0;
+    int expected = 0;
+    bool moreFollowed = false;
+    bool operator==(const Reply &) const = default;
+};
+
+struct Record {
+    Board board = Board::Tarnel;
+    Timestamp captured{};
+    std::string timebase;            // the timebase button's caption, e.g. "25us/Teil"
+    double secondsPerSample = 0;     // time between two samples
+    TriggerSource triggerSource = TriggerSource::A;
+    Edge edge = Edge::Rising;
+    int channels = 2;                // tarnel: 1 or 2; borvis: always 2
+    std::int32_t threshold = 0;      // tarnel: threshold the board reported (first read)
+    std::int32_t level = 0;          // borvis: trigger level sent, 0..255
+    std::int32_t head = 0;           // borvis: head byte of the reply (first read)
+    Reply reply;
+    std::vector<std::int32_t> a;     // channel A, rowCount(board) samples
+    std::vector<std::int32_t> b;     // channel B, the same; empty when channels == 1
+
+    bool operator==(const Record &) const = default;
+};
+
+// Samples per channel: 2050 for tarnel, 451 for borvis.
+int rowCount(Board board);
+// "tarnel" or "borvis", as the file and the proposed file names spell it.
+std::string_view boardName(Board board);
+// Expected reply length of a capture with these channels: 4101 or 2051 (tarnel), 903 (borvis).
+int expectedReplyBytes(Board board, int channels);
+
+// Current time, truncated to milliseconds.
+Timestamp now();
+// "2026-12-16T14:55:02.123Z".
+std::string formatTimestamp(Timestamp time);
+// "2026-12-16-145502", the stamp of proposed file names.
+std::string fileStamp(Timestamp time);
+
+} // namespace record
