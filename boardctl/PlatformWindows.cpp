@@ -1,5 +1,5 @@
-// The platform interface on Windows: the console's control handler, the console check
-// and the C runtime's environment.
+// The platform interface on Windows: the console's control handler, the console check,
+// binary standard output and the C runtime's environment.
 #include "Platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -7,7 +7,11 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace boardctl::platform {
@@ -54,6 +58,12 @@ bool standardErrorIsTerminal()
 {
     DWORD mode = 0;
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+void makeStandardOutputBinary()
+{
+    std::fflush(stdout);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
 void mapPortToDevice(int portNumber, const std::string &path)
