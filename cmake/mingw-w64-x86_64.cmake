@@ -18,6 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# GCC 12 warns wrongly about overlapping copies inside std::string (GCC bug 105329).
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 # Test programs run under Wine when CTest runs them here.
 find_program(WINE_PROGRAM wine)
