@@ -1,7 +1,8 @@
 // The few things boardctl needs from the operating system, behind one small interface so
 // that another system needs one more implementation file and nothing else:
-// the interrupt flag, whether standard error is a terminal, and pointing a COM port name
-// at a device path. PlatformPosix.cpp implements it for POSIX systems.
+// the interrupt flag, whether standard error is a terminal, binary standard output, and
+// pointing a COM port name at a device path. PlatformPosix.cpp implements it for POSIX
+// systems, PlatformWindows.cpp for Windows.
 #pragma once
 
 #include <string>
@@ -15,6 +16,10 @@ void installInterruptHandlers();
 bool interrupted();
 
 bool standardErrorIsTerminal();
+
+// Makes standard output pass every byte unchanged, line ends included, so that a record
+// written there is the record file itself (Windows would write CR LF for each line end).
+void makeStandardOutputBinary();
 
 // Makes the serial layer's port "COMn" name the device at path for this process.
 void mapPortToDevice(int portNumber, const std::string &path);

@@ -39,6 +39,9 @@ bool standardErrorIsTerminal()
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+// Line ends are written as they are here anyway.
+void makeStandardOutputBinary() {}
+
 void mapPortToDevice(int portNumber, const std::string &path)
 {
     const std::string variable = "SERIAL_COM" + std::to_string(portNumber);

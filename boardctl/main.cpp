@@ -49,6 +49,7 @@ int run(const Command &command)
 
 int main(int argc, char **argv)
 {
+    platform::makeStandardOutputBinary();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = parseCommandLine(args);
     if (const auto *error = std::get_if<UsageError>(&parsed)) {

@@ -3,6 +3,7 @@
 
 #include "BorvisBoard.h"
 #include "LoopbackBoard.h"
+#include "SilentBoard.h"
 #include "TarnelBoard.h"
 #include "VaroBoard.h"
 
@@ -18,6 +19,7 @@ struct ModelEntry {
 
 constexpr std::array kModels{
     ModelEntry{"loopback", makeLoopbackBoard},
+    ModelEntry{"silent", makeSilentBoard},
     ModelEntry{"tarnel", makeTarnelBoard},
     ModelEntry{"borvis", makeBorvisBoard},
     ModelEntry{"varo", makeVaroBoard},

@@ -10,9 +10,16 @@ boardhost_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libg
                     libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     libgensio-dev libwrap0-dev libnsl-dev ser2net)
 
+# What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
+# Wine, and GoogleTest's sources for the cross build.
+boardhost_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+
+# boardhost_install_missing [PACKAGE...]: the given packages, by default boardhost_packages.
 boardhost_install_missing() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${boardhost_packages[@]}")
     local missing=()
-    for pkg in "${boardhost_packages[@]}"; do
+    for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

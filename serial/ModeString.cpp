@@ -133,5 +133,10 @@ std::string devicePathForPort(int portNumber)
     const char *mapped = std::getenv(variable.c_str());
     if (mapped && *mapped)
         return mapped;
+#ifdef _WIN32
+    // The \\.\ form reaches COM10 and above too, which the bare name does not.
+    return "\\\\.\\COM" + std::to_string(portNumber);
+#else
     return "/dev/ttyS" + std::to_string(portNumber - 1);
+#endif
 }

@@ -1,9 +1,14 @@
 // The one place that picks a backend for a port's name: a network port by its scheme
-// (rfc2217://, tcp://), else the platform's own kind of port.
+// (rfc2217://, tcp://), else the platform's own serial ports.
 #include "PortBackend.h"
 
 #include "NetworkAddress.h"
+
+#ifdef _WIN32
+#include "Win32Port.h"
+#else
 #include "PosixPort.h"
+#endif
 
 #ifdef BOARDHOST_NETWORK_PORTS
 #include "NetworkPort.h"
@@ -21,5 +26,9 @@ std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const Po
         return nullptr;
 #endif
     }
+#ifdef _WIN32
+    return Win32Port::open(device, config, failure);
+#else
     return PosixPort::open(device, config, failure);
+#endif
 }

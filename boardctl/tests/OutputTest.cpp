@@ -50,7 +50,7 @@ using RowLogTest = TempFolderTest;
 TEST_F(RowLogTest, FileAppearsWithAllRowsOnlyWhenFinished)
 {
     const fs::path target = m_dir / "log.csv";
-    std::ofstream(target) << "an older log\n";
+    std::ofstream(target, std::ios::binary) << "an older log\n";
     RowLog log(target.string());
     log.write("time,x");
     log.write("1,2");

@@ -96,7 +96,7 @@ std::size_t openDescriptorCount()
     return count;
 }
 
-TEST(BoardModelsTest, RegistryMakesLoopbackAndRefusesUnknownNames)
+TEST(BoardModelsTest, RegistryMakesLoopbackAndSilentAndRefusesUnknownNames)
 {
     const auto names = boardModelNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "loopback"), names.end());
@@ -105,6 +105,10 @@ TEST(BoardModelsTest, RegistryMakesLoopbackAndRefusesUnknownNames)
         EXPECT_NE(makeBoardModel(name, reports), nullptr) << name;
     EXPECT_EQ(makeBoardModel("nosuchboard", reports), nullptr);
     EXPECT_EQ(makeBoardModel("loopback", reports)->baud(), 38400);
+    const auto silent = makeBoardModel("silent", reports);
+    ASSERT_NE(silent, nullptr);
+    for (int byte = 0; byte < 256; ++byte)
+        EXPECT_TRUE(silent->receive(std::uint8_t(byte)).bytes.empty()) << byte;
 }
 
 class LoopbackTest : public testing::TestWithParam<bool> {};

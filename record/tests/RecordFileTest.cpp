@@ -255,7 +255,7 @@ TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsLine)
 TEST_F(TempDir, FileOverOneMebibyteIsRefusedBeforeReading)
 {
     const fs::path file = m_dir / "big.csv";
-    std::ofstream(file) << formatRecord(tarnelRecord(2)) << std::string(2 * 1024 * 1024, '#');
+    std::ofstream(file, std::ios::binary) << formatRecord(tarnelRecord(2)) << std::string(2 * 1024 * 1024, '#');
     try {
         loadRecord(file);
         FAIL() << "accepted";
@@ -270,7 +270,7 @@ TEST_F(TempDir, FileOverOneMebibyteIsRefusedBeforeReading)
 TEST_F(TempDir, LineErrorOfAFileNamesPathAndLine)
 {
     const fs::path file = m_dir / "bad.csv";
-    std::ofstream(file) << replaceLine(formatRecord(tarnelRecord(2)), 17, "5,5e-06,300,110");
+    std::ofstream(file, std::ios::binary) << replaceLine(formatRecord(tarnelRecord(2)), 17, "5,5e-06,300,110");
     try {
         loadRecord(file, Board::Tarnel);
         FAIL() << "accepted";
@@ -296,7 +296,11 @@ TEST_F(TempDir, SaveIntoAFolderThatCannotBeWrittenNamesPathAndReasonAndLeavesNot
     const fs::path notAFolder = m_dir / "plain";
     std::ofstream(notAFolder) << "x";
     const std::vector<std::pair<fs::path, std::string>> cases = {
+#ifdef _WIN32
+        {notAFolder / "rec.csv", "No such file or directory"}, // Windows' word for it
+#else
         {notAFolder / "rec.csv", "Not a directory"},
+#endif
         {m_dir / "missing" / "rec.csv", "No such file or directory"},
         {m_dir, "Is a directory"},
     };

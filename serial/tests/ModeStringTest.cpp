@@ -81,18 +81,41 @@ TEST(ModeString, RefusesMalformedAndUnsupportedModesWithAReason)
     }
 }
 
-TEST(ModeString, MapsPortsToTheEnvironmentOrToTtyS)
+// Sets or, with nullptr, removes an environment variable.
+void setEnvironment(const char *name, const char *value)
 {
-    ::unsetenv("SERIAL_COM7");
-    EXPECT_EQ(devicePathForPort(7), "/dev/ttyS6");
-    EXPECT_EQ(devicePathForPort(256), "/dev/ttyS255");
-    ::setenv("SERIAL_COM7", "/dev/pts/42", 1);
+#ifdef _WIN32
+    ::_putenv_s(name, value ? value : ""); // an empty value removes it
+#else
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+#endif
+}
+
+#ifdef _WIN32
+const char *const kSystemPort7 = "\\\\.\\COM7";
+const char *const kSystemPort8 = "\\\\.\\COM8";
+const char *const kSystemPort256 = "\\\\.\\COM256";
+#else
+const char *const kSystemPort7 = "/dev/ttyS6";
+const char *const kSystemPort8 = "/dev/ttyS7";
+const char *const kSystemPort256 = "/dev/ttyS255";
+#endif
+
+TEST(ModeString, MapsPortsToTheEnvironmentOrToTheSystemsOwnPorts)
+{
+    setEnvironment("SERIAL_COM7", nullptr);
+    EXPECT_EQ(devicePathForPort(7), kSystemPort7);
+    EXPECT_EQ(devicePathForPort(256), kSystemPort256);
+    setEnvironment("SERIAL_COM7", "/dev/pts/42");
     EXPECT_EQ(devicePathForPort(7), "/dev/pts/42");
-    ::unsetenv("SERIAL_COM8");
-    EXPECT_EQ(devicePathForPort(8), "/dev/ttyS7") << "SERIAL_COM7 maps COM7 only";
-    ::setenv("SERIAL_COM7", "", 1);
-    EXPECT_EQ(devicePathForPort(7), "/dev/ttyS6") << "an empty mapping counts as none";
-    ::unsetenv("SERIAL_COM7");
+    setEnvironment("SERIAL_COM8", nullptr);
+    EXPECT_EQ(devicePathForPort(8), kSystemPort8) << "SERIAL_COM7 maps COM7 only";
+    setEnvironment("SERIAL_COM7", "");
+    EXPECT_EQ(devicePathForPort(7), kSystemPort7) << "an empty mapping counts as none";
+    setEnvironment("SERIAL_COM7", nullptr);
 }
 
 } // namespace

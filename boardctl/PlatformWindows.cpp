@@ -1,0 +1,75 @@
+// The platform interface on Windows: the console's control handler, the console check,
+// binary standard output and the C runtime's environment.
+#include "Platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace boardctl::platform {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+// How long the console's close button waits for the program to end by itself: Windows
+// ends the process as soon as the handler returns from that event.
+constexpr DWORD kCloseGraceMs = 2000;
+
+// Runs on a thread of its own that the system starts for the event.
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        g_interrupted = true;
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+        g_interrupted = true;
+        ::Sleep(kCloseGraceMs);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+void installInterruptHandlers()
+{
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+bool interrupted()
+{
+    return g_interrupted;
+}
+
+// Only a console takes the progress line: a file, a pipe or NUL does not (the C runtime's
+// _isatty says yes to NUL too).
+bool standardErrorIsTerminal()
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+void makeStandardOutputBinary()
+{
+    std::fflush(stdout);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+}
+
+void mapPortToDevice(int portNumber, const std::string &path)
+{
+    const std::string variable = "SERIAL_COM" + std::to_string(portNumber);
+    ::_putenv_s(variable.c_str(), path.c_str());
+}
+
+} // namespace boardctl::platform
