@@ -360,6 +360,14 @@ TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
     singleShot(128, constant(5));
     EXPECT_EQ(form->statusText(), QString());
 
+    // A byte beyond the reply: the record is kept and drawn, and called shifted.
+    line.answers = boardReply(128, constant(5), constant(5), true);
+    line.answers.push_back(7);
+    form->Singel->click();
+    EXPECT_EQ(form->statusText(), QStringLiteral("Antwort zu lang: Aufnahme vermutlich verschoben"));
+    EXPECT_EQ(form->record().WerteB[2049], 5);
+    line.answers.clear();
+
     // In the cycle a missing reply is reported without halting it.
     form->Start->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->statusText().isEmpty(); }, 2000));
