@@ -376,4 +376,30 @@ TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
     form->Stopp->click();
 }
 
+// A bad threshold text and one press on the scroll bar's right arrow: the drawing fails
+// once, one box shows, and the arrow's auto-repeat does not step on behind it.
+TEST_F(WindowTest, ABadFieldAndAHeldScrollBarArrowShowOneErrorBox)
+{
+    open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->TriggerWert->setText(QStringLiteral("12a"));
+    int positionAtBox = -1;
+    bool movedWhileOpen = true;
+    messages.onShow = [&] {
+        positionAtBox = form->ScrollBar1->value();
+        movedWhileOpen = QTest::qWaitFor(
+            [&] { return form->ScrollBar1->value() != positionAtBox; }, 1500);
+    };
+    const QPoint rightArrow(form->ScrollBar1->width() - 5, form->ScrollBar1->height() / 2);
+    QTest::mousePress(form->ScrollBar1, Qt::LeftButton, {}, rightArrow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 5000));
+    QTest::mouseRelease(form->ScrollBar1, Qt::LeftButton, {}, rightArrow);
+
+    EXPECT_GT(positionAtBox, 0);
+    EXPECT_FALSE(movedWhileOpen);
+    EXPECT_EQ(form->ScrollBar1->value(), positionAtBox);
+    EXPECT_EQ(messages.texts(), QStringList{"'12a' ist keine gültige ganze Zahl."});
+}
+
 } // namespace
