@@ -182,21 +182,8 @@ bool SerialPort::byteWithin(int byteTimes)
         return true;
     if (!m_port)
         return false;
-    const auto deadline = PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes);
-    size_t count = 0;
-    std::string whyGone;
-    switch (m_port->readSome(m_buffer, deadline, count, whyGone)) {
-    case PortBackend::IoStatus::Done:
-        m_readPos = 0;
-        m_endPos = count;
-        return true;
-    case PortBackend::IoStatus::TimedOut:
-        return false;
-    case PortBackend::IoStatus::Gone:
-        closeAfterLoss(whyGone);
-        return false;
-    }
-    return false;
+    return fillBuffer(PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes))
+           == PortBackend::IoStatus::Done;
 }
 
 void SerialPort::dropUntilQuiet(int quietMs, int byteTimes)
@@ -209,24 +196,26 @@ void SerialPort::dropUntilQuiet(int quietMs, int byteTimes)
     // A line that never falls quiet costs at most the read time-out (or one guard time).
     const Clock::time_point giveUp =
         Clock::now() + std::max<Clock::duration>(std::chrono::milliseconds(m_timeoutMs), guard);
-    while (m_port) {
-        const Clock::time_point now = Clock::now();
-        if (now >= giveUp)
-            break;
-        size_t count = 0;
-        std::string whyGone;
-        switch (m_port->readSome(m_buffer, std::min(now + guard, giveUp), count, whyGone)) {
-        case PortBackend::IoStatus::Done:
-            continue; // dropped; the quiet time starts again
-        case PortBackend::IoStatus::TimedOut:
-            break;
-        case PortBackend::IoStatus::Gone:
-            closeAfterLoss(whyGone);
-            break;
-        }
-        break;
+    // Each byte that comes is dropped and starts the quiet time again.
+    while (m_port && Clock::now() < giveUp
+           && fillBuffer(std::min(Clock::now() + guard, giveUp)) == PortBackend::IoStatus::Done) {
     }
     dropBuffer();
+}
+
+// Reads what arrives until the deadline into the empty buffer; on Gone the port is closed.
+PortBackend::IoStatus SerialPort::fillBuffer(PortBackend::Clock::time_point deadline)
+{
+    size_t count = 0;
+    std::string whyGone;
+    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
+    if (status == PortBackend::IoStatus::Done) {
+        m_readPos = 0;
+        m_endPos = count;
+    } else if (status == PortBackend::IoStatus::Gone) {
+        closeAfterLoss(whyGone);
+    }
+    return status;
 }
 
 // The time one byte takes on the line: start bit, data bits, parity bit, stop bits.

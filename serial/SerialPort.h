@@ -62,6 +62,7 @@ private:
     // `asked` names what the caller asked for in the message of a failure.
     int open(const std::string &device, const PortConfig &config, const std::string &asked);
     bool refill();
+    PortBackend::IoStatus fillBuffer(PortBackend::Clock::time_point deadline);
     void closeAfterLoss(const std::string &whyGone);
     void usePort(std::unique_ptr<PortBackend> port, const std::string &device,
                  const PortConfig &config);
