@@ -5,6 +5,7 @@
 #include "ModeString.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 namespace {
@@ -36,20 +37,20 @@ int SerialPort::openDevice(const std::string &device, const PortConfig &config)
 
 int SerialPort::open(const std::string &device, const PortConfig &config, const std::string &asked)
 {
+    m_exchangeBegins = true;
     OpenFailure failure;
     if (m_port && m_port->isSamePort(device)) {
         std::string whyNot;
         if (m_port->applyConfig(config, whyNot)) {
+            m_config = config;
             m_lastOpenFailure = {};
+            m_lostDevice.clear();
             return kOpened;
         }
         failure = {OpenFailure::Kind::BadSettings, device, whyNot};
     } else if (std::unique_ptr<PortBackend> port = openPortBackend(device, config, failure)) {
         // Only now that the new port is open does the old one go.
-        m_port = std::move(port);
-        dropBuffer();
-        m_timedOut = false;
-        m_lastOpenFailure = {};
+        usePort(std::move(port), device, config);
         return kOpened;
     }
     m_lastOpenFailure = failure;
@@ -57,7 +58,25 @@ int SerialPort::open(const std::string &device, const PortConfig &config, const 
     return 0;
 }
 
+void SerialPort::usePort(std::unique_ptr<PortBackend> port, const std::string &device,
+                         const PortConfig &config)
+{
+    m_port = std::move(port);
+    m_device = device;
+    m_config = config;
+    m_lostDevice.clear();
+    m_lastOpenFailure = {};
+    dropBuffer();
+    m_timedOut = false;
+}
+
 void SerialPort::CLOSECOM()
+{
+    closePort();
+    m_lostDevice.clear();
+}
+
+void SerialPort::closePort()
 {
     m_port.reset();
     dropBuffer();
@@ -71,6 +90,7 @@ void SerialPort::TIMEOUTS(int timeoutMs)
 
 void SerialPort::CLEARBUFFER()
 {
+    reopenLostPort();
     dropBuffer();
     m_timedOut = false;
     if (m_port)
@@ -79,6 +99,7 @@ void SerialPort::CLEARBUFFER()
 
 void SerialPort::SENDBYTE(int value)
 {
+    reopenLostPort();
     m_timedOut = false;
     if (!m_port)
         return;
@@ -98,9 +119,10 @@ void SerialPort::SENDBYTE(int value)
 
 int SerialPort::READBYTE()
 {
-    if (m_readPos == m_endPos && !refill())
-        return kNoData;
-    return m_buffer[m_readPos++];
+    const int value = m_readPos == m_endPos && !refill() ? kNoData : m_buffer[m_readPos++];
+    // The reply is under way: the next send or clear begins another exchange.
+    m_exchangeBegins = true;
+    return value;
 }
 
 // Fills the empty buffer with whatever has arrived, waiting up to the time-out for the
@@ -130,9 +152,79 @@ bool SerialPort::refill()
 
 void SerialPort::closeAfterLoss(const std::string &whyGone)
 {
-    m_diagnostics << "serial: " << m_port->name() << " went away (" << whyGone << "); port closed"
-                  << std::endl;
-    CLOSECOM();
+    m_diagnostics << "serial: " << m_port->name() << " went away (" << whyGone
+                  << "); port closed, waiting for it to come back" << std::endl;
+    m_lostDevice = m_device;
+    m_lostConfig = m_config;
+    closePort();
+    // Not within the exchange that noticed the loss: a request must not go out half on the
+    // old port and half on the new one.
+    m_exchangeBegins = false;
+}
+
+void SerialPort::reopenLostPort()
+{
+    const bool begins = m_exchangeBegins;
+    m_exchangeBegins = false;
+    if (!begins || m_port || m_lostDevice.empty())
+        return;
+    OpenFailure failure;
+    if (std::unique_ptr<PortBackend> port = openPortBackend(m_lostDevice, m_lostConfig, failure)) {
+        const std::string device = m_lostDevice;
+        usePort(std::move(port), device, m_lostConfig);
+        m_diagnostics << "serial: " << device << " is back; port opened again" << std::endl;
+    }
+}
+
+bool SerialPort::byteWithin(int byteTimes)
+{
+    if (m_readPos < m_endPos)
+        return true;
+    if (!m_port)
+        return false;
+    return fillBuffer(PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes))
+           == PortBackend::IoStatus::Done;
+}
+
+void SerialPort::dropUntilQuiet(int quietMs, int byteTimes)
+{
+    dropBuffer();
+    m_timedOut = false;
+    using Clock = PortBackend::Clock;
+    const Clock::duration guard = std::max<Clock::duration>(std::chrono::milliseconds(quietMs),
+                                                             byteTime() * std::max(0, byteTimes));
+    // A line that never falls quiet costs at most the read time-out (or one guard time).
+    const Clock::time_point giveUp =
+        Clock::now() + std::max<Clock::duration>(std::chrono::milliseconds(m_timeoutMs), guard);
+    // Each byte that comes is dropped and starts the quiet time again.
+    while (m_port && Clock::now() < giveUp
+           && fillBuffer(std::min(Clock::now() + guard, giveUp)) == PortBackend::IoStatus::Done) {
+    }
+    dropBuffer();
+}
+
+// Reads what arrives until the deadline into the empty buffer; on Gone the port is closed.
+PortBackend::IoStatus SerialPort::fillBuffer(PortBackend::Clock::time_point deadline)
+{
+    size_t count = 0;
+    std::string whyGone;
+    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
+    if (status == PortBackend::IoStatus::Done) {
+        m_readPos = 0;
+        m_endPos = count;
+    } else if (status == PortBackend::IoStatus::Gone) {
+        closeAfterLoss(whyGone);
+    }
+    return status;
+}
+
+// The time one byte takes on the line: start bit, data bits, parity bit, stop bits.
+PortBackend::Clock::duration SerialPort::byteTime() const
+{
+    const int bits = 1 + m_config.dataBits + (m_config.parity == Parity::None ? 0 : 1)
+                     + m_config.stopBits;
+    return std::chrono::duration_cast<PortBackend::Clock::duration>(
+        std::chrono::duration<double>(double(bits) / std::max(1, m_config.baud)));
 }
 
 void SerialPort::dropBuffer()

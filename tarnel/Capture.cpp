@@ -1,5 +1,6 @@
 #include "Capture.h"
 
+#include "ReplyFraming.h"
 #include "SerialLine.h"
 
 namespace tarnel {
@@ -21,7 +22,7 @@ CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record
     result.reply.expected = replyLength(settings.ZweiKanal);
 
     // A late reply to an earlier request would otherwise shift this record.
-    line.CLEARBUFFER();
+    framing::beginExchange(line);
     line.SENDBYTE(kRequestStart);
     line.SENDBYTE(Steuerbyte(settings));
 
@@ -31,6 +32,8 @@ CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record
     if (settings.ZweiKanal == 1)
         for (std::int32_t &sample : record.WerteB)
             readInto(line, sample, result.reply);
+    result.reply.moreFollowed =
+        framing::endExchange(line, result.reply.received, result.reply.expected);
     return result;
 }
 

@@ -27,10 +27,12 @@ struct Record {
     Samples WerteB{};
 };
 
-// How much of the reply came: reads that returned a byte, of the reads made.
+// How much of the reply came: reads that returned a byte, of the reads made, and whether
+// further bytes followed the expected count (the record then likely lies shifted).
 struct ReplyStatus {
     int received = 0;
     int expected = 0;
+    bool moreFollowed = false;
     bool complete() const { return received == expected; }
 };
 
@@ -45,8 +47,9 @@ constexpr int replyLength(std::uint8_t ZweiKanal)
     return 1 + kSamplesPerChannel * (ZweiKanal == 1 ? 2 : 1);
 }
 
-// Runs one exchange: drops stale received bytes, sends the request and makes every read
-// of the reply, whatever the earlier reads returned.
+// Runs one exchange: drops stale received bytes (first waiting for a quiet line when the
+// last reply was short or too long), sends the request, makes every read of the reply,
+// whatever the earlier reads returned, and then looks briefly for bytes beyond it.
 CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record &record);
 
 } // namespace tarnel

@@ -1,13 +1,15 @@
-// Every event handler of the scopes runs inside this guard: an error ends the rest of the
-// handler and is shown in the error box, then the program goes on.
+// Every event handler of the programs runs inside this guard: an error ends the rest of
+// the handler and is shown in the error box, then the program goes on. One box at a time:
+// failures while it is open show none, and a control that repeats is released when it
+// opens.
 #pragma once
 
 #include <functional>
 
 namespace ui {
 
-// Runs `handler`; any exception it throws is shown with showError(what()).
-// Returns false when the handler failed.
+// Runs `handler`; any exception it throws is shown with showError(what()) unless an error
+// box is open already. Returns false when the handler failed.
 bool guarded(const std::function<void()> &handler);
 
 // Wraps a handler for a signal connection: connect(button, &QPushButton::clicked, this,

@@ -19,14 +19,17 @@ public:
 ModalBoxPresenter g_modalBox;
 MessagePresenter *g_presenter = &g_modalBox;
 int g_openBoxes = 0;
+int g_openErrorBoxes = 0;
 
 void present(MessageIcon icon, const QString &text)
 {
-    ++g_openBoxes;
+    int &count = icon == MessageIcon::Stop ? g_openErrorBoxes : g_openBoxes;
+    ++count;
     // Keep the count right even if a presenter throws.
     struct Closed {
-        ~Closed() { --g_openBoxes; }
-    } closed;
+        int &count;
+        ~Closed() { --count; }
+    } closed{count};
     g_presenter->present(icon, QApplication::applicationName(), text);
 }
 
@@ -44,7 +47,12 @@ void showError(const QString &text)
 
 bool messageOpen()
 {
-    return g_openBoxes > 0;
+    return g_openBoxes > 0 || g_openErrorBoxes > 0;
+}
+
+bool errorOpen()
+{
+    return g_openErrorBoxes > 0;
 }
 
 void setMessagePresenter(MessagePresenter *presenter)

@@ -21,6 +21,8 @@ void showMessage(const QString &text);
 void showError(const QString &text);
 // True while one of the boxes above is open (its own event loop may run timers meanwhile).
 bool messageOpen();
+// True while an error box is open.
+bool errorOpen();
 // Routes every box to `presenter` (tests); nullptr restores the real modal box.
 void setMessagePresenter(MessagePresenter *presenter);
 

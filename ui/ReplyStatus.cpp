@@ -2,13 +2,20 @@
 
 namespace ui {
 
-QString replyStatusText(int received, int expected)
+QString replyStatusText(int received, int expected, bool moreFollowed)
 {
     if (received == expected)
-        return {};
+        return moreFollowed ? QStringLiteral("Antwort zu lang: Aufnahme vermutlich verschoben")
+                            : QString();
     if (received == 0)
         return QStringLiteral("Keine Antwort vom Board");
     return QStringLiteral("Antwort unvollständig: %1 von %2 Bytes").arg(received).arg(expected);
+}
+
+QString lostPortText(const std::string &device)
+{
+    return QStringLiteral("Verbindung zum Board verloren – warte auf %1")
+        .arg(QString::fromLocal8Bit(device.data(), qsizetype(device.size())));
 }
 
 } // namespace ui

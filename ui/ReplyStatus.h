@@ -1,13 +1,21 @@
-// The scopes' status line under the controls: it says when a board's reply did not come
-// or came short, so that a record drawn from no-data values is not taken for a signal.
+// The status line under the controls of the scopes: it says when a board's reply did not
+// come, came short or came too long, so that a record drawn from no-data values or shifted
+// bytes is not taken for a signal, and when the board's port went away.
 #pragma once
 
 #include <QString>
 
+#include <string>
+
 namespace ui {
 
-// "Keine Antwort vom Board", "Antwort unvollständig: 120 von 903 Bytes", or empty when
-// all `expected` bytes came.
-QString replyStatusText(int received, int expected);
+// "Keine Antwort vom Board", "Antwort unvollständig: 120 von 903 Bytes", "Antwort zu lang:
+// Aufnahme vermutlich verschoben" when all `expected` bytes came and more followed, or
+// empty when the reply came whole.
+QString replyStatusText(int received, int expected, bool moreFollowed = false);
+
+// "Verbindung zum Board verloren – warte auf /dev/ttyUSB0": the port went away and the line
+// opens it again as soon as it is back.
+QString lostPortText(const std::string &device);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "Capture.h"
 
+#include "ReplyFraming.h"
 #include "SerialLine.h"
 
 namespace borvis {
@@ -18,7 +19,7 @@ std::int32_t readCounted(SerialLine &line, int &bytesReceived)
 
 AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record)
 {
-    line.CLEARBUFFER();
+    framing::beginExchange(line);
     for (const std::uint8_t byte : request)
         line.SENDBYTE(byte);
 
@@ -28,6 +29,7 @@ AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record
         sample = readCounted(line, result.bytesReceived);
     for (std::int32_t &sample : record.WerteB)
         sample = readCounted(line, result.bytesReceived);
+    result.moreFollowed = framing::endExchange(line, result.bytesReceived, kReplyBytes);
     return result;
 }
 

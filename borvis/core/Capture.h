@@ -30,14 +30,16 @@ struct Record {
 };
 
 struct AufnahmeResult {
-    std::int32_t head = 0;   // what the first read returned
-    int bytesReceived = 0;   // reads that gave a byte, of kReplyBytes
+    std::int32_t head = 0;      // what the first read returned
+    int bytesReceived = 0;      // reads that gave a byte, of kReplyBytes
+    bool moreFollowed = false;  // bytes came after the 903rd: the record likely lies shifted
 
     bool complete() const { return bytesReceived == kReplyBytes; }
 };
 
-// Empties the receive buffer so that a late reply cannot shift this record, sends the
-// request and reads the reply into `record`.
+// Empties the receive buffer so that a late reply cannot shift this record (first waiting
+// for a quiet line when the last reply was short or too long), sends the request, reads
+// the reply into `record` and looks briefly for bytes beyond it.
 AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record);
 
 // Control byte, request and exchange in one: what a capture handler runs. Throws

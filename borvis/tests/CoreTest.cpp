@@ -115,12 +115,12 @@ std::vector<int> reply(int bytes)
     return all;
 }
 
-TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecord)
+TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecordThenLooksForMore)
 {
     FakeSerialLine line;
     const std::vector<int> answers = reply(borvis::kReplyBytes);
     line.answers.assign(answers.begin(), answers.end());
-    line.answers.push_back(5);   // a surplus byte stays unread
+    line.answers.push_back(5);   // a surplus byte stays unread and is reported
     borvis::Record record;
 
     const borvis::AufnahmeResult result =
@@ -131,10 +131,13 @@ TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecord)
         expected.push_back({SerialCall::Send, byte, {}});
     for (int value : answers)
         expected.push_back({SerialCall::Read, value, {}});
+    expected.push_back({SerialCall::Look, 1, {}});
     EXPECT_EQ(line.calls, expected);
+    EXPECT_EQ(line.answers, std::deque<int>{5});
 
     EXPECT_EQ(result.head, 77);
     EXPECT_TRUE(result.complete());
+    EXPECT_TRUE(result.moreFollowed);
     EXPECT_EQ(record.WerteA[0], 0);
     EXPECT_EQ(record.WerteA[300], 300 % 256);
     EXPECT_EQ(record.WerteA[450], 450 % 256);
@@ -157,6 +160,7 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndCounted)
         EXPECT_EQ(line.count(SerialCall::Read), borvis::kReplyBytes) << bytes;
         EXPECT_EQ(result.bytesReceived, bytes);
         EXPECT_FALSE(result.complete()) << bytes;
+        EXPECT_FALSE(result.moreFollowed) << bytes;
         EXPECT_EQ(result.head, bytes > 0 ? 77 : SerialLine::kNoData);
         // Element k of channel A is reply byte k + 1; what did not come is kNoData.
         EXPECT_EQ(record.WerteA[118], bytes > 119 ? 118 : SerialLine::kNoData) << bytes;

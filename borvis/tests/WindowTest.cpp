@@ -312,7 +312,7 @@ TEST_F(WindowTest, TicksWhileAnErrorBoxIsOpenNeitherCaptureNorStackBoxes)
     EXPECT_EQ(line.count(SerialCall::Read), 903);
 }
 
-TEST_F(WindowTest, StatusLineReportsAMissingOrShortReplyUntilACompleteOne)
+TEST_F(WindowTest, StatusLineReportsAMissingShortOrLongReplyUntilACompleteOne)
 {
     open();
     QLabel *status = control<QLabel>("StatusLine");
@@ -331,6 +331,12 @@ TEST_F(WindowTest, StatusLineReportsAMissingOrShortReplyUntilACompleteOne)
     scriptFullReply();
     click("Button9");
     EXPECT_EQ(status->text(), "");
+
+    // Bytes beyond the reply: kept and drawn, and called shifted.
+    scriptFullReply();
+    line.answers.push_back(7);
+    click("Button9");
+    EXPECT_EQ(status->text(), "Antwort zu lang: Aufnahme vermutlich verschoben");
 }
 
 } // namespace

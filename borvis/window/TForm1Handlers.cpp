@@ -76,7 +76,8 @@ void TForm1::runCapture()
     const int level = ui::parseInteger(Edit1->text());
     const borvis::AufnahmeResult result = borvis::capture(m_line, m_settings, level, m_record);
     Edit4->setText(QString::number(result.head));
-    m_statusLine->setText(ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes));
+    m_statusLine->setText(
+        ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes, result.moreFollowed));
     PlotA();
     PlotB();
 }

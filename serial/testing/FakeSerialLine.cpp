@@ -51,6 +51,18 @@ int FakeSerialLine::READBYTE()
     return value;
 }
 
+bool FakeSerialLine::byteWithin(int)
+{
+    const bool found = !answers.empty();
+    calls.push_back({SerialCall::Look, found ? 1 : 0, {}});
+    return found;
+}
+
+void FakeSerialLine::dropUntilQuiet(int quietMs, int)
+{
+    calls.push_back({SerialCall::Quiet, quietMs, {}});
+}
+
 std::vector<int> FakeSerialLine::sentBytes() const
 {
     std::vector<int> bytes;

@@ -1,6 +1,8 @@
 // A scripted serial line for the programs' tests: it records every call in order and
 // answers reads from a queue, kNoData once the queue is empty. Opens succeed or fail by
-// port name ("COM1", "COM2") as the test sets them.
+// port name ("COM1", "COM2") as the test sets them. A look for a byte beyond a reply
+// finds one while answers are queued; the quiet wait only records itself, since the
+// queued answers are the replies still to come, scripted before their requests.
 #pragma once
 
 #include "SerialLine.h"
@@ -11,9 +13,10 @@
 #include <vector>
 
 struct SerialCall {
-    enum Kind { Open, Close, Timeouts, Clear, Send, Read };
+    enum Kind { Open, Close, Timeouts, Clear, Send, Read, Look, Quiet };
     Kind kind;
-    int value = 0;       // byte sent, time-out set, or value a read returned
+    int value = 0;       // byte sent, time-out set, value a read returned, 1 when a look
+                         // found a byte, milliseconds of a quiet wait
     std::string mode;    // mode string of an Open
 
     bool operator==(const SerialCall &) const = default;
@@ -29,6 +32,8 @@ public:
     std::vector<SerialCall> calls;
     // Name of the port open now, empty when none.
     std::string openPort;
+    // What lostDevice() reports.
+    std::string lost;
 
     int OPENCOM(const std::string &mode) override;
     void CLOSECOM() override;
@@ -36,6 +41,9 @@ public:
     void CLEARBUFFER() override;
     void SENDBYTE(int value) override;
     int READBYTE() override;
+    bool byteWithin(int byteTimes) override;
+    void dropUntilQuiet(int quietMs, int byteTimes) override;
+    const std::string &lostDevice() const override { return lost; }
 
     // The bytes passed to SENDBYTE, in order.
     std::vector<int> sentBytes() const;

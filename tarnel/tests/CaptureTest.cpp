@@ -61,7 +61,8 @@ TEST(AufnahmeTest, ClearsSendsRequestAndReadsTheWholeReply)
     for (const ExchangeCase &c : cases) {
         SCOPED_TRACE(c.name);
         FakeSerialLine line;
-        line.answers = reply(93, 2);   // a one-channel capture must leave B's bytes unread
+        // A one-channel capture must leave B's bytes unread, and they show as more.
+        line.answers = reply(93, 2);
         Record record;
         record.WerteB.fill(-7);
 
@@ -72,10 +73,13 @@ TEST(AufnahmeTest, ClearsSendsRequestAndReadsTheWholeReply)
         EXPECT_EQ(line.calls[1], (SerialCall{SerialCall::Send, 0xAA, {}}));
         EXPECT_EQ(line.calls[2], (SerialCall{SerialCall::Send, c.controlByte, {}}));
         EXPECT_EQ(line.count(SerialCall::Read), c.reads);
-        EXPECT_EQ(int(line.calls.size()), 3 + c.reads);
+        EXPECT_EQ(int(line.calls.size()), 3 + c.reads + 1);
+        const bool oneChannel = c.settings.ZweiKanal == 0;
+        EXPECT_EQ(line.calls.back(), (SerialCall{SerialCall::Look, oneChannel ? 1 : 0, {}}));
         EXPECT_EQ(result.threshold, 93);
         EXPECT_EQ(result.reply.received, c.reads);
         EXPECT_TRUE(result.reply.complete());
+        EXPECT_EQ(result.reply.moreFollowed, oneChannel);
         EXPECT_EQ(record.WerteA[0], 0);
         EXPECT_EQ(record.WerteA[2049], (2049 * 7) % 256);
         if (c.settings.ZweiKanal == 1) {
@@ -117,6 +121,8 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndReported)
         EXPECT_EQ(result.reply.received, c.bytesSent);
         EXPECT_EQ(result.reply.expected, expected);
         EXPECT_FALSE(result.reply.complete());
+        EXPECT_FALSE(result.reply.moreFollowed);
+        EXPECT_EQ(line.count(SerialCall::Look), 0) << "a short reply needs no look";
         EXPECT_EQ(result.threshold, c.bytesSent > 0 ? 128 : SerialLine::kNoData);
         // The last element always lies past what came, and holds the no-data value.
         const Samples &last = c.twoChannels == 1 ? record.WerteB : record.WerteA;

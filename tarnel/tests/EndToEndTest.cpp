@@ -10,7 +10,9 @@
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +61,56 @@ TEST(EndToEndTest, SingleShotDrawsTheBoardsRecord)
     }
     EXPECT_GT(columnsShowingA, 450);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The board's adapter unplugged and plugged in again at the same path: the program opens
+// the port again by itself, and the next capture after the replug gets the whole record.
+TEST(EndToEndTest, CaptureAfterAReplugAtTheSamePathSucceedsWithoutAPortChoice)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("tarnel_replug." + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path link = folder / "board";
+    auto plugIn = [&](BoardServer &server) {
+        fs::remove(link);
+        fs::create_symlink(server.devicePath(), link);
+    };
+    ui::RecordingMessages messages;
+    std::ostringstream out;
+    auto newBoard = [&] {
+        return std::make_unique<BoardServer>(makeBoardModel("tarnel", out),
+                                             BoardServerOptions{.fast = true});
+    };
+    auto server = newBoard();
+    plugIn(*server);
+    ::setenv("SERIAL_COM1", link.c_str(), 1);
+    ::setenv("SERIAL_COM2", "/nonexistent/COM2", 1);
+    SerialPort port;
+    port.TIMEOUTS(500);
+    tarnel::TForm1 form(port);
+    form.Singel->click();
+    ASSERT_EQ(form.statusText(), QString());
+
+    server.reset();
+    fs::remove(link);
+    form.Singel->click();
+    EXPECT_EQ(form.statusText(), QStringLiteral("Keine Antwort vom Board"));
+    EXPECT_EQ(port.lostDevice(), link.string());
+    form.Singel->click();   // still away: tried once more, silently
+    EXPECT_EQ(port.lostDevice(), link.string());
+
+    server = newBoard();
+    plugIn(*server);
+    form.Singel->click();
+    EXPECT_EQ(form.statusText(), QString());
+    EXPECT_EQ(port.lostDevice(), "");
+    const std::vector<std::uint8_t> expected = freshBoardReply(0x01);
+    const tarnel::Record &record = form.record();
+    EXPECT_TRUE(std::equal(record.WerteA.begin(), record.WerteA.end(), expected.begin() + 1));
+    EXPECT_TRUE(form.RadioGroup1Items[0]->isChecked());
+    EXPECT_TRUE(messages.shown.empty());
+    fs::remove_all(folder);
 }
 
 } // namespace

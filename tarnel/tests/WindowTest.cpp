@@ -360,12 +360,46 @@ TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
     singleShot(128, constant(5));
     EXPECT_EQ(form->statusText(), QString());
 
+    // A byte beyond the reply: the record is kept and drawn, and called shifted.
+    line.answers = boardReply(128, constant(5), constant(5), true);
+    line.answers.push_back(7);
+    form->Singel->click();
+    EXPECT_EQ(form->statusText(), QStringLiteral("Antwort zu lang: Aufnahme vermutlich verschoben"));
+    EXPECT_EQ(form->record().WerteB[2049], 5);
+    line.answers.clear();
+
     // In the cycle a missing reply is reported without halting it.
     form->Start->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->statusText().isEmpty(); }, 2000));
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_TRUE(messages.shown.empty());
     form->Stopp->click();
+}
+
+// A bad threshold text and one press on the scroll bar's right arrow: the drawing fails
+// once, one box shows, and the arrow's auto-repeat does not step on behind it.
+TEST_F(WindowTest, ABadFieldAndAHeldScrollBarArrowShowOneErrorBox)
+{
+    open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->TriggerWert->setText(QStringLiteral("12a"));
+    int positionAtBox = -1;
+    bool movedWhileOpen = true;
+    messages.onShow = [&] {
+        positionAtBox = form->ScrollBar1->value();
+        movedWhileOpen = QTest::qWaitFor(
+            [&] { return form->ScrollBar1->value() != positionAtBox; }, 1500);
+    };
+    const QPoint rightArrow(form->ScrollBar1->width() - 5, form->ScrollBar1->height() / 2);
+    QTest::mousePress(form->ScrollBar1, Qt::LeftButton, {}, rightArrow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 5000));
+    QTest::mouseRelease(form->ScrollBar1, Qt::LeftButton, {}, rightArrow);
+
+    EXPECT_GT(positionAtBox, 0);
+    EXPECT_FALSE(movedWhileOpen);
+    EXPECT_EQ(form->ScrollBar1->value(), positionAtBox);
+    EXPECT_EQ(messages.texts(), QStringList{"'12a' ist keine gültige ganze Zahl."});
 }
 
 } // namespace
