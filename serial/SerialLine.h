@@ -3,6 +3,8 @@
 // the expected byte has arrived or the read time-out has passed.
 #pragma once
 
+#include "OpenFailure.h"
+
 #include <string>
 
 class SerialLine {
@@ -25,4 +27,8 @@ public:
     virtual void SENDBYTE(int value) = 0;
     // The oldest unread received byte 0..255, or kNoData.
     virtual int READBYTE() = 0;
+
+    // Why the last OPENCOM failed, for the user; kind None when it opened or when the
+    // line cannot tell.
+    virtual OpenFailure lastOpenFailure() const { return {}; }
 };

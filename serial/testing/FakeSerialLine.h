@@ -6,6 +6,7 @@
 #include "SerialLine.h"
 
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     std::vector<SerialCall> calls;
     // Name of the port open now, empty when none.
     std::string openPort;
+    // What a failed open of a port reports, by name; a port not listed reports kind None.
+    std::map<std::string, OpenFailure> openFailures;
 
     int OPENCOM(const std::string &mode) override;
     void CLOSECOM() override;
@@ -36,6 +39,7 @@ public:
     void CLEARBUFFER() override;
     void SENDBYTE(int value) override;
     int READBYTE() override;
+    OpenFailure lastOpenFailure() const override { return m_lastOpenFailure; }
 
     // The bytes passed to SENDBYTE, in order.
     std::vector<int> sentBytes() const;
@@ -43,4 +47,7 @@ public:
     int count(SerialCall::Kind kind) const;
     // The mode strings passed to OPENCOM, in order.
     std::vector<std::string> openedModes() const;
+
+private:
+    OpenFailure m_lastOpenFailure;
 };
