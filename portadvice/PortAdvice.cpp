@@ -108,6 +108,13 @@ std::string joined(const std::vector<std::string> &items)
     return text;
 }
 
+bool sameIgnoringCase(const std::string &a, const std::string &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
 bool listsDevices(Kind kind)
 {
     return kind == Kind::NotFound || kind == Kind::NotATerminal;
@@ -121,8 +128,10 @@ std::string described(const OpenFailure &failure, const Words &words)
     std::string text;
     if (!failure.device.empty())
         text += words.device + failure.device + "\n";
-    text += words.reason + std::string(words.kinds[static_cast<size_t>(failure.kind)]);
-    if (!failure.reason.empty())
+    const std::string kind = words.kinds[static_cast<size_t>(failure.kind)];
+    text += words.reason + kind;
+    // The system's own words too, unless they only repeat ours.
+    if (!failure.reason.empty() && !sameIgnoringCase(failure.reason, kind))
         text += " (" + failure.reason + ")";
     if (failure.kind == Kind::PermissionDenied)
         text += std::string("\n") + words.joinDialout;
