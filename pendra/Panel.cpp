@@ -18,9 +18,14 @@ const char *modeOf(Com com)
 
 StartOutcome openAtStart(SerialLine &line)
 {
-    StartOutcome outcome{Com::Com1, line.OPENCOM(PanelConstants::kModeCom1) != 0};
-    if (!outcome.opened)
-        outcome = {Com::Com2, line.OPENCOM(PanelConstants::kModeCom2) != 0};
+    StartOutcome outcome{Com::Com1, line.OPENCOM(PanelConstants::kModeCom1) != 0, {}};
+    if (!outcome.opened) {
+        outcome.failures.push_back(line.lastOpenFailure());
+        outcome.selected = Com::Com2;
+        outcome.opened = line.OPENCOM(PanelConstants::kModeCom2) != 0;
+        if (!outcome.opened)
+            outcome.failures.push_back(line.lastOpenFailure());
+    }
     line.TIMEOUTS(PanelConstants::kReadTimeout);
     return outcome;
 }

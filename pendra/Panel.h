@@ -3,8 +3,11 @@
 // widths and volt texts.
 #pragma once
 
+#include "OpenFailure.h"
+
 #include <array>
 #include <string>
+#include <vector>
 
 class SerialLine;
 
@@ -25,6 +28,7 @@ enum class Com { Com1 = 1, Com2 = 2 };
 struct StartOutcome {
     Com selected;   // the option button to mark
     bool opened;    // false: no port is open, "COM Error" is due
+    std::vector<OpenFailure> failures;   // why each port tried did not open
 };
 
 // Opens COM1, else COM2; sets the read time-out in every case.

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "PictureBox.h"
+#include "PortFailure.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
@@ -163,7 +164,7 @@ void VARO::VAROLoad()
     // The mark only shows which port the start opened; it starts no port switch.
     (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
     if (!outcome.opened)
-        ui::showMessage(QString::fromLatin1(Texts::kComError));
+        ui::showPortFailure(Texts::kComError, outcome.failures, portadvice::Language::English);
     Timer1->setInterval(PanelConstants::kPollIntervalMs);
 }
 
@@ -182,18 +183,18 @@ void VARO::closeEvent(QCloseEvent *event)
 
 void VARO::Option1Click()
 {
-    moveTo(Com::Com1, QString::fromLatin1(Texts::kCom1Error));
+    moveTo(Com::Com1, Texts::kCom1Error);
 }
 
 void VARO::Option2Click()
 {
-    moveTo(Com::Com2, QString::fromLatin1(Texts::kCom2Error));
+    moveTo(Com::Com2, Texts::kCom2Error);
 }
 
-void VARO::moveTo(Com com, const QString &errorText)
+void VARO::moveTo(Com com, const char *errorText)
 {
     if (!movePort(m_line, com))
-        ui::showMessage(errorText);
+        ui::showPortFailure(errorText, {m_line.lastOpenFailure()}, portadvice::Language::English);
 }
 
 void VARO::HScroll1Change()

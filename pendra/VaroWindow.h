@@ -47,7 +47,7 @@ private:
     // Eight boxes "Check<firstNumber>".. for bits 0..7 of one row.
     std::array<QCheckBox *, 8> buildCheckRow(QWidget *frame, int firstNumber,
                                              const std::array<int, 8> &leftByBit, int top);
-    void moveTo(Com com, const QString &errorText);
+    void moveTo(Com com, const char *errorText);
     void place(QWidget *control, const TwipsRect &where) const;
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);

@@ -1,13 +1,18 @@
-# Sourced by scripts/test and scripts/run: installs the Debian packages that are missing
-# (with sudo when not root), then configures and builds into build/.
-# BOARDHOST_SANITIZE=ON|OFF chooses the sanitizer build (default ON, as the tests use).
+# Sourced by scripts/test, scripts/run and scripts/package: installs the Debian packages
+# that are missing (with sudo when not root), then configures and builds.
+# boardhost_build builds the sanitizer build in build/ (BOARDHOST_SANITIZE=ON|OFF, default
+# ON, as the tests use); boardhost_build_release builds the optimised build without
+# sanitizers in build-release/. The two never share a folder.
 
 boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
-# pull in; ser2net is started by the network port tests only.
-boardhost_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
+# pull in; ser2net is started by the network port tests only. fonts-liberation2: the faces
+# the windows' captions are laid out for; help2man: the man pages; file: lets CPack find the
+# programs whose libraries make the package's dependencies.
+boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                     libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
+                    fonts-liberation2 help2man file
                     libgensio-dev libwrap0-dev libnsl-dev ser2net)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
@@ -35,4 +40,16 @@ boardhost_build() {
     cmake -S "$boardhost_root" -B "$boardhost_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DBOARDHOST_SANITIZE="$sanitize" >/dev/null
     cmake --build "$boardhost_root/build" --parallel "$(nproc)"
+}
+
+boardhost_release_dir=$boardhost_root/build-release
+
+# boardhost_build_release [TARGET...]: builds the given targets (all when none) of the
+# optimised build. Installing from it builds nothing more than the `installables` target.
+boardhost_build_release() {
+    cmake -S "$boardhost_root" -B "$boardhost_release_dir" -DCMAKE_BUILD_TYPE=Release \
+          -DBOARDHOST_SANITIZE=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --build "$boardhost_release_dir" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ModeString.h"
+#include "OpenFailure.h"
 
 #include <chrono>
 #include <cstddef>
@@ -36,17 +37,6 @@ public:
                                std::string &whyGone) = 0;
     // Drops the input held for this port and not read yet.
     virtual void dropInput() = 0;
-};
-
-// Why a port did not open: the kind, for advice to the user, and the system's words.
-struct OpenFailure {
-    enum class Kind { None, NotFound, PermissionDenied, Busy, NotATerminal, BadSettings, Other };
-    Kind kind = Kind::None;
-    std::string device;   // the device path or address that was tried
-    std::string reason;   // the system's reason, one line
-
-    // "device: reason", as the diagnostics stream shows it.
-    std::string text() const { return device.empty() ? reason : device + ": " + reason; }
 };
 
 // Opens the port that `device` names with `config`: a terminal device path here, the

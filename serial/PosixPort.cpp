@@ -172,6 +172,7 @@ OpenFailure::Kind failureKind(int error)
     case ENOENT:
     case ENODEV:
     case ENXIO:
+    case EIO: // a /dev/ttyS node with no port behind it
         return OpenFailure::Kind::NotFound;
     case EACCES:
     case EPERM:

@@ -8,6 +8,8 @@
 // keeps the defaults.
 #pragma once
 
+#include "OpenFailure.h"
+
 #include <string>
 
 class SerialLine {
@@ -51,6 +53,10 @@ public:
         static const std::string kNone;
         return kNone;
     }
+
+    // Why the last OPENCOM failed, for the user; kind None when it opened or when the
+    // line cannot tell.
+    virtual OpenFailure lastOpenFailure() const { return {}; }
 
     // Set when a reply came short or long: the bytes still on the line may belong to it,
     // so the next exchange waits for quiet before its request (see ReplyFraming).

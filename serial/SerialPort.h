@@ -56,7 +56,7 @@ public:
 
     bool isOpen() const { return m_port != nullptr; }
     // Why the last open failed; kind None after a successful one.
-    const OpenFailure &lastOpenFailure() const { return m_lastOpenFailure; }
+    OpenFailure lastOpenFailure() const override { return m_lastOpenFailure; }
 
 private:
     // `asked` names what the caller asked for in the message of a failure.

@@ -4,7 +4,7 @@
 #include "Colors.h"
 #include "ComChoice.h"
 #include "Layout.h"
-#include "Messages.h"
+#include "PortFailure.h"
 #include "NumberField.h"
 #include "ReplyStatus.h"
 #include "SerialLine.h"
@@ -39,12 +39,14 @@ void TForm1::FormCreate()
 {
     // COM2 first, COM1 only when COM2 fails; Com2 stays marked when neither opens.
     const int com2Result = m_line.OPENCOM(ui::kComPorts[kCom2].mode);
+    const OpenFailure com2Failure = m_line.lastOpenFailure();
     m_comChoice.mark(kCom2);
     if (com2Result == 0) {
         if (m_line.OPENCOM(ui::kComPorts[kCom1].mode) != 0)
             m_comChoice.mark(kCom1);
         else
-            ui::showMessage(QString::fromUtf8(ui::kNoComOpened));
+            ui::showPortFailure(ui::kNoComOpened, {com2Failure, m_line.lastOpenFailure()},
+                                portadvice::Language::German);
     }
     FarbeA = ui::hotLight();
     FarbeB = ui::kFuchsia;

@@ -1,9 +1,7 @@
 #include "ComChoice.h"
 
-#include "Messages.h"
+#include "PortFailure.h"
 #include "SerialLine.h"
-
-#include <QString>
 
 #include <utility>
 
@@ -36,7 +34,7 @@ bool ComChoice::openMarked()
     const ComPort &port = kComPorts[m_markedItem];
     if (m_line.OPENCOM(port.mode) != 0)
         return true;
-    showMessage(QString::fromUtf8(port.failure));
+    showPortFailure(port.failure, {m_line.lastOpenFailure()}, portadvice::Language::German);
     return false;
 }
 

@@ -20,11 +20,13 @@
 
 class FormFixture : public ::testing::Test {
 protected:
-    void open(std::set<std::string> ports = {"COM1"})
+    // `failures`: what a failed open of a port reports.
+    void open(std::set<std::string> ports = {"COM1"}, std::map<std::string, OpenFailure> failures = {})
     {
         form.reset();
         line = FakeSerialLine();
         line.availablePorts = std::move(ports);
+        line.openFailures = std::move(failures);
         form = std::make_unique<borvis::TForm1>(line);
     }
 

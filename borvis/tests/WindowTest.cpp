@@ -340,3 +340,18 @@ TEST_F(WindowTest, StatusLineReportsAMissingShortOrLongReplyUntilACompleteOne)
 }
 
 } // namespace
+
+// Beneath the fixed text the start's box says, for each port tried, the device, why it
+// failed and what to do.
+TEST_F(WindowTest, StartMessageAddsTheReasonOfEachPort)
+{
+    open({}, {{"COM1", {OpenFailure::Kind::PermissionDenied, "/dev/ttyUSB0", "Permission denied"}},
+              {"COM2", {OpenFailure::Kind::Busy, "/dev/ttyS1", "in use by another program"}}});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString text = messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Öffnen der Com fehlgeschlagen\n\nGerät: /dev/ttyUSB0\n"
+                                               "Grund: keine Berechtigung (Permission denied)\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("sudo usermod -aG dialout $USER"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gerät: /dev/ttyS1\nGrund: Gerät belegt"))) << text.toStdString();
+}

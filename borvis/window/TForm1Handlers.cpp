@@ -5,6 +5,7 @@
 #include "Colors.h"
 #include "Layout.h"
 #include "Messages.h"
+#include "PortFailure.h"
 #include "NumberField.h"
 #include "ReplyStatus.h"
 #include "SerialLine.h"
@@ -25,10 +26,12 @@ void TForm1::FormCreate()
     // COM1 first; COM2 only when COM1 fails. Marking Com2 shows the port that opened and
     // opens nothing further.
     if (m_line.OPENCOM(ui::kComPorts[0].mode) == 0) {
+        const OpenFailure com1Failure = m_line.lastOpenFailure();
         if (m_line.OPENCOM(ui::kComPorts[1].mode) != 0)
             m_comChoice.mark(1);
         else
-            ui::showMessage(QString::fromUtf8(ui::kNoComOpened));
+            ui::showPortFailure(ui::kNoComOpened, {com1Failure, m_line.lastOpenFailure()},
+                                portadvice::Language::German);
     }
     FarbeA = ui::hotLight();
     FarbeB = ui::kFuchsia;

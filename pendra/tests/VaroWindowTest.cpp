@@ -330,3 +330,25 @@ TEST_F(VaroWindowTest, HandlerErrorShowsTheStopBox)
 }
 
 } // namespace
+
+// Beneath "COM Error" and "COM2 Error" the box says, in English, the device, why it failed
+// and what to do.
+TEST_F(VaroWindowTest, PortMessagesAddTheReasonAndTheRemedy)
+{
+    line.openFailures = {{"COM1", {OpenFailure::Kind::Busy, "/dev/ttyUSB0", "in use by another program"}},
+                         {"COM2", {OpenFailure::Kind::PermissionDenied, "/dev/ttyUSB1", "Permission denied"}}};
+    open({});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString start = messages.shown[0].text;
+    EXPECT_TRUE(start.startsWith(QStringLiteral("COM Error\n\nDevice: /dev/ttyUSB0\nReason: device busy"))) << start.toStdString();
+    EXPECT_TRUE(start.contains(QStringLiteral("Device: /dev/ttyUSB1\nReason: permission denied\n"
+                                              "To fix: join the dialout group")))
+        << start.toStdString();
+
+    messages.shown.clear();
+    child<QRadioButton>("Option2")->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("COM2 Error\n\nDevice: /dev/ttyUSB1\n")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("sudo usermod -aG dialout $USER")));
+}

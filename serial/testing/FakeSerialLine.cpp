@@ -13,8 +13,12 @@ int FakeSerialLine::OPENCOM(const std::string &mode)
 {
     calls.push_back({SerialCall::Open, 0, mode});
     const std::string name = portName(mode);
-    if (!availablePorts.contains(name))
+    if (!availablePorts.contains(name)) {
+        const auto failure = openFailures.find(name);
+        m_lastOpenFailure = failure != openFailures.end() ? failure->second : OpenFailure{};
         return 0;
+    }
+    m_lastOpenFailure = {};
     openPort = name;
     return 1;
 }

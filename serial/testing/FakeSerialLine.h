@@ -8,6 +8,7 @@
 #include "SerialLine.h"
 
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     std::string openPort;
     // What lostDevice() reports.
     std::string lost;
+    // What a failed open of a port reports, by name; a port not listed reports kind None.
+    std::map<std::string, OpenFailure> openFailures;
 
     int OPENCOM(const std::string &mode) override;
     void CLOSECOM() override;
@@ -44,6 +47,7 @@ public:
     bool byteWithin(int byteTimes) override;
     void dropUntilQuiet(int quietMs, int byteTimes) override;
     const std::string &lostDevice() const override { return lost; }
+    OpenFailure lastOpenFailure() const override { return m_lastOpenFailure; }
 
     // The bytes passed to SENDBYTE, in order.
     std::vector<int> sentBytes() const;
@@ -51,4 +55,7 @@ public:
     int count(SerialCall::Kind kind) const;
     // The mode strings passed to OPENCOM, in order.
     std::vector<std::string> openedModes() const;
+
+private:
+    OpenFailure m_lastOpenFailure;
 };

@@ -403,3 +403,24 @@ TEST_F(WindowTest, ABadFieldAndAHeldScrollBarArrowShowOneErrorBox)
 }
 
 } // namespace
+
+// Beneath the fixed text the box says which device failed, why, and what to do.
+TEST_F(WindowTest, PortMessagesAddTheReasonAndTheRemedy)
+{
+    line.openFailures = {{"COM2", {OpenFailure::Kind::PermissionDenied, "/dev/ttyS1", "Permission denied"}},
+                         {"COM1", {OpenFailure::Kind::Busy, "/dev/ttyUSB0", "in use by another program"}}};
+    open({});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString start = messages.shown[0].text;
+    EXPECT_TRUE(start.startsWith(QStringLiteral("Öffnen der Com fehlgeschlagen\n\nGerät: /dev/ttyS1\n"))) << start.toStdString();
+    EXPECT_TRUE(start.contains(QStringLiteral("sudo usermod -aG dialout $USER"))) << start.toStdString();
+    EXPECT_TRUE(start.contains(QStringLiteral("Gerät: /dev/ttyUSB0\nGrund: Gerät belegt"))) << start.toStdString();
+
+    messages.shown.clear();
+    line.availablePorts = {"COM2"};
+    form->RadioGroup1Items[0]->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Öffnen der Com1 fehlgeschlagen\n\nGerät: /dev/ttyUSB0\n")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(form->comItemIndex(), 1);
+}

@@ -1,0 +1,14 @@
+// A program's icon from an SVG resource, drawn at the sizes window managers and task bars
+// ask for.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace ui {
+
+// The icon drawn from `svgResource` (":/icons/tarnel.svg", say); a null icon when the
+// resource is missing or not a valid SVG.
+QIcon appIcon(const QString &svgResource);
+
+} // namespace ui
