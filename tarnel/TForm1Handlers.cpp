@@ -106,6 +106,7 @@ void TForm1::captureAndDraw()
     const tarnel::CaptureResult result = tarnel::Aufnahme(m_line, m_settings, m_record);
     TriggerWert->setText(QString::number(result.threshold));
     m_statusLine->setText(ui::replyStatusText(result.reply.received, result.reply.expected));
+    recordCaptured(result);
     Fensteranfang = ScrollBar1->value();
     PlotA(Fensteranfang);
     if (m_settings.ZweiKanal == 1)

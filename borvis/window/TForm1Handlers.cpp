@@ -77,6 +77,7 @@ void TForm1::runCapture()
     const borvis::AufnahmeResult result = borvis::capture(m_line, m_settings, level, m_record);
     Edit4->setText(QString::number(result.head));
     m_statusLine->setText(ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes));
+    recordCaptured(level, result);
     PlotA();
     PlotB();
 }
