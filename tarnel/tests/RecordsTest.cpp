@@ -6,10 +6,12 @@
 #include "RecordActions.h"
 #include "RecordFile.h"
 #include "ScriptedFiles.h"
+#include "TraceGeometry.h"
 #include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -43,10 +45,10 @@ void choose(tarnel::TForm1 &form, const Choice &c)
         form.ZKanal->click();
 }
 
-// What the user sees of the settings.
-std::vector<QString> visibleState(const tarnel::TForm1 &form)
+// What the user sees of the settings, joined for readable failures.
+std::string visibleState(const tarnel::TForm1 &form)
 {
-    return {form.windowTitle(),
+    return QStringList{form.windowTitle(),
             QString::number(form.settings().Zeitbasis),
             QString::number(form.settings().Linienabstand),
             QString::number(tarnel::Steuerbyte(form.settings())),
@@ -57,7 +59,9 @@ std::vector<QString> visibleState(const tarnel::TForm1 &form)
             QString::number(form.Label5->isHidden()),
             QString::number(form.SteigendeFlanke->isHidden()),
             QString::number(form.ZKanal->isHidden()),
-            form.TriggerWert->text()};
+            form.TriggerWert->text()}
+        .join(" | ")
+        .toStdString();
 }
 
 class RecordsTest : public WindowFixture {
@@ -96,7 +100,7 @@ TEST_F(RecordsTest, OpenedRecordSetsTheControlsAsClicksWouldAndDrawsAsTheCapture
                    [](int i) { return 255 - (i * 3) % 256; });
         form->ScrollBar1->setValue(321);
         const QImage captured = image();
-        const std::vector<QString> state = visibleState(*form);
+        const std::string state = visibleState(*form);
         const tarnel::Record werte = form->record();
         saveTo(path("rec.csv"));
 
@@ -107,8 +111,9 @@ TEST_F(RecordsTest, OpenedRecordSetsTheControlsAsClicksWouldAndDrawsAsTheCapture
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
         EXPECT_EQ(visibleState(*form), state);
         EXPECT_EQ(form->record().WerteA, werte.WerteA);
-        if (c.twoChannels)
+        if (c.twoChannels) {
             EXPECT_EQ(form->record().WerteB, werte.WerteB);
+        }
         EXPECT_EQ(image(), captured) << "the same picture, pixel for pixel";
         EXPECT_TRUE(form->statusText().startsWith("Datei rec.csv, aufgenommen "))
             << form->statusText().toStdString();
@@ -142,7 +147,7 @@ TEST_F(RecordsTest, AFileThatFailsChangesNothingInTheWindow)
     form->BKanal->click();
     form->ZKanal->click();
     const QImage before = image();
-    const std::vector<QString> state = visibleState(*form);
+    const std::string state = visibleState(*form);
     const tarnel::Record werte = form->record();
     const QString status = form->statusText();
 
