@@ -26,6 +26,8 @@ MeasurementWindow::MeasurementWindow(QWidget *scope) : QWidget(scope, Qt::Tool)
 {
     setObjectName(QStringLiteral("Messwerte"));
     setWindowTitle(QStringLiteral("Messwerte"));
+    // Opening it leaves the keyboard with the scope.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(16);
     auto *headerA = new QLabel(QStringLiteral("A"), this);

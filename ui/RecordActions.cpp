@@ -81,6 +81,8 @@ QAction *RecordActions::addAction(const char *objectName, const char *text,
     connect(action, &QAction::triggered, this, guard(this, handler));
     m_window.addAction(action);
     m_area.addAction(action);
+    // The shortcuts work from the measurement window too, Ctrl+M closing it.
+    m_measurements->addAction(action);
     return action;
 }
 
