@@ -28,17 +28,8 @@ class RecordsTest : public FormFixture {
 protected:
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    void saveTo(const QString &file)
-    {
-        files.answers = {file};
-        form->recordActions().saveRecordAction->trigger();
-    }
-
-    void openFrom(const QString &file)
-    {
-        files.answers = {file};
-        form->recordActions().openRecordAction->trigger();
-    }
+    void saveTo(const QString &file) { files.answer(form->recordActions().saveRecordAction, file); }
+    void openFrom(const QString &file) { files.answer(form->recordActions().openRecordAction, file); }
 
     // What the user sees of the settings, joined for readable failures.
     std::string visibleState() const

@@ -68,17 +68,8 @@ class RecordsTest : public WindowFixture {
 protected:
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    void saveTo(const QString &file)
-    {
-        files.answers = {file};
-        form->recordActions().saveRecordAction->trigger();
-    }
-
-    void openFrom(const QString &file)
-    {
-        files.answers = {file};
-        form->recordActions().openRecordAction->trigger();
-    }
+    void saveTo(const QString &file) { files.answer(form->recordActions().saveRecordAction, file); }
+    void openFrom(const QString &file) { files.answer(form->recordActions().openRecordAction, file); }
 
     QTemporaryDir dir;
     ui::ScriptedFiles files;

@@ -4,6 +4,8 @@
 
 #include "FileDialog.h"
 
+#include <QAction>
+
 #include <deque>
 #include <optional>
 #include <vector>
@@ -29,6 +31,13 @@ public:
         std::optional<QString> answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+
+    // Triggers `action` (save, open, ...) with its dialog answering `path`.
+    void answer(QAction *action, const QString &path)
+    {
+        answers = {path};
+        action->trigger();
     }
 
     // nullopt stands for Cancel.
