@@ -12,7 +12,7 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # programs whose libraries make the package's dependencies.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                     libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
-                    fonts-liberation2 help2man file
+                    fonts-liberation2 help2man file xdotool
                     libgensio-dev libwrap0-dev libnsl-dev ser2net)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,

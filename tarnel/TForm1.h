@@ -5,11 +5,13 @@
 
 #include "Capture.h"
 #include "ComChoice.h"
+#include "Record.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -23,6 +25,7 @@ class SerialLine;
 
 namespace ui {
 class PaintBox;
+class RecordActions;
 }
 
 namespace tarnel {
@@ -75,6 +78,8 @@ public:
     // Index of the marked item of RadioGroup1: 0 "Com1", 1 "Com2".
     int comItemIndex() const { return m_comChoice.markedItem(); }
     QString statusText() const;
+    // Save, open, picture, measurements and cursors (TForm1Records.cpp).
+    ui::RecordActions &recordActions() const { return *m_recordActions; }
 
     // Controls.
     ui::PaintBox *PaintBox1;
@@ -120,11 +125,19 @@ private:
     void chooseTimebase(int index);
     void chooseSource(std::uint8_t source, QPushButton *chosen);
 
+    // TForm1Records.cpp: the record actions, the shown record they save and measure, and
+    // showing a record opened from a file.
+    void setUpRecords();
+    void recordCaptured(const tarnel::CaptureResult &result);
+    void openRecord(const record::Record &opened);
+
     SerialLine &m_line;
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
     ui::ComChoice m_comChoice;
     QLabel *m_statusLine;
+    ui::RecordActions *m_recordActions = nullptr;
+    std::optional<record::Record> m_shown;   // the captured or opened record on the screen
 };
 
 } // namespace tarnel

@@ -109,6 +109,7 @@ void TForm1::captureAndDraw()
     TriggerWert->setText(QString::number(result.threshold));
     m_statusLine->setText(ui::replyStatusText(result.reply.received, result.reply.expected,
                                               result.reply.moreFollowed));
+    recordCaptured(result);
     Fensteranfang = ScrollBar1->value();
     PlotA(Fensteranfang);
     if (m_settings.ZweiKanal == 1)

@@ -97,6 +97,7 @@ TForm1::TForm1(SerialLine &line, QWidget *parent)
     configureScrollBar();
     connectHandlers();
     FormCreate();
+    setUpRecords();
 }
 
 void TForm1::buildControls()

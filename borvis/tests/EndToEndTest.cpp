@@ -5,11 +5,16 @@
 #include "Capture.h"
 #include "Colors.h"
 #include "PaintBox.h"
+#include "RecordActions.h"
+#include "RecordFile.h"
 #include "RecordingMessages.h"
+#include "ScriptedFiles.h"
 #include "SerialPort.h"
 #include "TForm1.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -76,6 +81,41 @@ TEST_F(EndToEndTest, SingleShotInTheWindowDrawsBothTraces)
         for (int y = 0; y < box->height(); ++y)
             traceB += box->pixelColor(x, y) == ui::kFuchsia;
     EXPECT_GT(traceB, 900);
+}
+
+TEST_F(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
+{
+    ui::RecordingMessages messages;
+    ui::ScriptedFiles files;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("capture.csv");
+    const auto image = [](const borvis::TForm1 &form) {
+        return static_cast<ui::PaintBox *>(form.findChild<QWidget *>("PaintBox1"))->image();
+    };
+
+    QImage picture;
+    {
+        borvis::TForm1 capturing(port);
+        capturing.findChild<QAbstractButton *>("Button9")->click();
+        files.answers = {file};
+        capturing.recordActions().saveRecordAction->trigger();
+        picture = image(capturing);
+    }
+
+    const record::Record saved = record::loadRecord(file.toStdString(), record::Board::Borvis);
+    EXPECT_EQ(saved.head, 1);
+    EXPECT_EQ(saved.level, 123);
+    EXPECT_EQ(saved.reply, (record::Reply{903, 903, false}));
+    EXPECT_EQ(saved.a[BorvisBoard::kTriggerSample], 123);
+
+    // A fresh window on the same port: the board stays silent, the file is all it shows.
+    borvis::TForm1 fresh(port);
+    files.answers = {file};
+    fresh.recordActions().openRecordAction->trigger();
+
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(image(fresh), picture);
+    EXPECT_EQ(fresh.findChild<QLineEdit *>("Edit4")->text(), "1");
 }
 
 } // namespace

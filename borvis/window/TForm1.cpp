@@ -77,6 +77,7 @@ TForm1::TForm1(SerialLine &line, QWidget *parent)
     buildControls();
     connectHandlers();
     ui::guarded([this] { FormCreate(); });
+    setUpRecords();
 }
 
 void TForm1::buildControls()

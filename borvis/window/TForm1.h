@@ -6,12 +6,14 @@
 
 #include "Capture.h"
 #include "ComChoice.h"
+#include "Record.h"
 #include "Settings.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -25,6 +27,7 @@ class SerialLine;
 
 namespace ui {
 class PaintBox;
+class RecordActions;
 }
 
 namespace borvis {
@@ -71,6 +74,9 @@ public:
     void PlotA();
     void PlotB();
 
+    // Save, open, picture, measurements and cursors (TForm1Records.cpp).
+    ui::RecordActions &recordActions() const { return *m_recordActions; }
+
 private:
     void buildControls();
     void connectHandlers();
@@ -79,6 +85,12 @@ private:
     void runCapture();
     void chooseTimebase(int index);
     void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
+
+    // TForm1Records.cpp: the record actions, the shown record they save and measure, and
+    // showing a record opened from a file.
+    void setUpRecords();
+    void recordCaptured(std::int32_t level, const borvis::AufnahmeResult &result);
+    void openRecord(const record::Record &opened);
 
     SerialLine &m_line;
     borvis::CaptureSettings m_settings;
@@ -107,6 +119,8 @@ private:
     std::array<QPushButton *, 6> m_stepButtons{};   // Button1..Button6
     QTimer *Timer1 = nullptr;
     QLabel *m_statusLine = nullptr;
+    ui::RecordActions *m_recordActions = nullptr;
+    std::optional<record::Record> m_shown;   // the captured or opened record on the screen
 };
 
 } // namespace borvis

@@ -81,6 +81,7 @@ void TForm1::runCapture()
     Edit4->setText(QString::number(result.head));
     m_statusLine->setText(
         ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes, result.moreFollowed));
+    recordCaptured(level, result);
     PlotA();
     PlotB();
 }

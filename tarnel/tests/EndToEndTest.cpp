@@ -2,12 +2,18 @@
 // pseudo-terminal: the board's record ends up in the window's record and picture.
 #include "BoardServer.h"
 #include "Models.h"
+#include "RecordActions.h"
+#include "RecordFile.h"
+#include "ScriptedFiles.h"
 #include "SerialPort.h"
 #include "TraceGeometry.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +117,47 @@ TEST(EndToEndTest, CaptureAfterAReplugAtTheSamePathSucceedsWithoutAPortChoice)
     EXPECT_TRUE(form.RadioGroup1Items[0]->isChecked());
     EXPECT_TRUE(messages.shown.empty());
     fs::remove_all(folder);
+}
+
+TEST(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
+{
+    ui::RecordingMessages messages;
+    ui::ScriptedFiles files;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("capture.csv");
+    std::ostringstream out;
+    BoardServer server(makeBoardModel("tarnel", out), {.fast = true});
+    ::setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
+    ::setenv("SERIAL_COM2", "/nonexistent/COM2", 1);
+
+    SerialPort port;
+    QImage picture;
+    QString threshold;
+    {
+        tarnel::TForm1 capturing(port);
+        capturing.Singel->click();
+        capturing.ScrollBar1->setValue(700);
+        files.answers = {file};
+        capturing.recordActions().saveRecordAction->trigger();
+        picture = capturing.PaintBox1->image();
+        threshold = capturing.TriggerWert->text();
+    }
+
+    const std::vector<std::uint8_t> reply = freshBoardReply(0x01);
+    const record::Record saved = record::loadRecord(file.toStdString(), record::Board::Tarnel);
+    EXPECT_EQ(saved.threshold, reply[0]);
+    EXPECT_TRUE(std::equal(saved.a.begin(), saved.a.end(), reply.begin() + 1));
+    EXPECT_TRUE(std::equal(saved.b.begin(), saved.b.end(), reply.begin() + 2051));
+
+    // A fresh window on the same port: the board stays silent, the file is all it shows.
+    tarnel::TForm1 fresh(port);
+    fresh.ScrollBar1->setValue(700);
+    files.answers = {file};
+    fresh.recordActions().openRecordAction->trigger();
+
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(fresh.PaintBox1->image(), picture);
+    EXPECT_EQ(fresh.TriggerWert->text(), threshold);
 }
 
 } // namespace

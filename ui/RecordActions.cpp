@@ -1,0 +1,164 @@
+#include "RecordActions.h"
+
+#include "CursorOverlay.h"
+#include "FileDialog.h"
+#include "Guard.h"
+#include "MeasurementWindow.h"
+#include "PaintBox.h"
+#include "RecordFile.h"
+#include "ReplyStatus.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace ui {
+namespace {
+
+std::filesystem::path toPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+QString recordFilter()
+{
+    return QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)");
+}
+
+} // namespace
+
+QString openedRecordText(const QString &fileName, const record::Record &shown)
+{
+    const QDateTime captured = QDateTime::fromMSecsSinceEpoch(
+        shown.captured.time_since_epoch().count(), Qt::UTC);
+    QString text = QStringLiteral("Datei %1, aufgenommen %2 UTC")
+                       .arg(fileName, captured.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    const QString reply = replyStatusText(shown.reply.received, shown.reply.expected);
+    if (!reply.isEmpty())
+        text += QStringLiteral(" – ") + reply;
+    return text;
+}
+
+RecordActions::RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine,
+                             ScopeView view, std::function<void(const record::Record &)> applyRecord)
+    : QObject(&window), m_window(window), m_area(area), m_statusLine(statusLine),
+      m_view(std::move(view)), m_applyRecord(std::move(applyRecord)),
+      m_measurements(new MeasurementWindow(&window)),
+      m_cursors(new CursorOverlay(area, statusLine, m_view))
+{
+    saveRecordAction = addAction("saveRecord", "Aufnahme speichern…",
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &RecordActions::saveRecord);
+    openRecordAction = addAction("openRecord", "Aufnahme öffnen…",
+                                 QKeySequence(Qt::CTRL | Qt::Key_O), &RecordActions::openRecord);
+    savePictureAction =
+        addAction("savePicture", "Bild speichern…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                  &RecordActions::savePicture);
+    copyPictureAction = addAction("copyPicture", "Bild kopieren",
+                                  QKeySequence(Qt::CTRL | Qt::Key_C), &RecordActions::copyPicture);
+    measurementsAction = addAction("measurements", "Messwerte", QKeySequence(Qt::CTRL | Qt::Key_M),
+                                   &RecordActions::toggleMeasurements);
+    measurementsAction->setCheckable(true);
+    m_measurements->onHidden = [this] { measurementsAction->setChecked(false); };
+    saveRecordAction->setEnabled(false);
+    area.setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QAction *RecordActions::addAction(const char *objectName, const char *text,
+                                  QKeySequence shortcut, void (RecordActions::*handler)())
+{
+    auto *action = new QAction(QString::fromUtf8(text), &m_window);
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setShortcut(shortcut);
+    // Active anywhere in the scope's window; a focused edit field keeps its own Ctrl+C.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, guard(this, handler));
+    m_window.addAction(action);
+    m_area.addAction(action);
+    // The shortcuts work from the measurement window too, Ctrl+M closing it.
+    m_measurements->addAction(action);
+    return action;
+}
+
+void RecordActions::shownChanged()
+{
+    const record::Record *shown = m_view.shownRecord();
+    saveRecordAction->setEnabled(shown != nullptr);
+    m_measurements->showValues(shown, m_view.shownSpan());
+}
+
+QString RecordActions::proposedName(const QString &suffix) const
+{
+    const record::Record *shown = m_view.shownRecord();
+    const record::Timestamp stamp = shown ? shown->captured : record::now();
+    return QString::fromStdString(std::string(record::boardName(m_view.board)) + "-"
+                                  + record::fileStamp(stamp))
+           + "." + suffix;
+}
+
+void RecordActions::saveRecord()
+{
+    const record::Record *shown = m_view.shownRecord();
+    if (!shown)
+        return;
+    const auto path = chooseFile(&m_window, {FileDialogMode::Save, QStringLiteral("Aufnahme speichern"),
+                                             proposedName(QStringLiteral("csv")), recordFilter(),
+                                             QStringLiteral("csv")});
+    if (path)
+        record::saveRecord(toPath(*path), *shown);
+}
+
+void RecordActions::openRecord()
+{
+    const auto path = chooseFile(&m_window, {FileDialogMode::Open, QStringLiteral("Aufnahme öffnen"),
+                                             QString(), recordFilter(), QStringLiteral("csv")});
+    if (!path)
+        return;
+    // Read and checked in full before anything in the window changes.
+    const record::Record opened = record::loadRecord(toPath(*path), m_view.board);
+    m_applyRecord(opened);
+    m_statusLine.setText(openedRecordText(QFileInfo(*path).fileName(), opened));
+    shownChanged();
+}
+
+void RecordActions::savePicture()
+{
+    const auto path = chooseFile(&m_window, {FileDialogMode::Save, QStringLiteral("Bild speichern"),
+                                             proposedName(QStringLiteral("png")),
+                                             QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png")});
+    if (!path)
+        return;
+    // QSaveFile writes beside the target and renames it into place on commit.
+    QSaveFile file(*path);
+    const bool saved = file.open(QIODevice::WriteOnly) && m_area.image().save(&file, "PNG")
+                       && file.commit();
+    if (!saved)
+        throw std::runtime_error(QStringLiteral("Speichern von '%1' fehlgeschlagen: %2")
+                                     .arg(*path, file.errorString())
+                                     .toStdString());
+}
+
+void RecordActions::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(m_area.image());
+}
+
+void RecordActions::toggleMeasurements()
+{
+    if (m_measurements->isVisible()) {
+        m_measurements->hide();
+        return;
+    }
+    m_measurements->showValues(m_view.shownRecord(), m_view.shownSpan());
+    m_measurements->placeBeside(m_window);
+    m_measurements->show();
+    measurementsAction->setChecked(true);
+}
+
+} // namespace ui

@@ -1,0 +1,79 @@
+// What the scopes do with their records beyond looking at them, in one place for both:
+// the context menu of the drawing area and its shortcuts,
+//
+//   "Aufnahme speichern…" Ctrl+S   the shown record as a record file (atomic)
+//   "Aufnahme öffnen…"    Ctrl+O   a record file of this board, read strictly, then shown
+//   "Bild speichern…"     Ctrl+Shift+S  the drawing area as PNG, pixel for pixel
+//   "Bild kopieren"       Ctrl+C   the same image to the clipboard
+//   "Messwerte"           Ctrl+M   opens or closes the measurement window
+//
+// and the measurement window and cursors that read values off the shown samples. The
+// window tells it when the shown record or span changed; to show an opened record it calls
+// the window's `applyRecord`, which sets the controls as if clicked and draws. Failures
+// show the error box (path and reason, or the file's line); the window then stays as it was.
+#pragma once
+
+#include "ShownSamples.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+class CursorOverlay;
+class MeasurementWindow;
+class PaintBox;
+
+class RecordActions : public QObject {
+public:
+    // `applyRecord` shows a record read from a file; it may throw, which ends the opening
+    // with the error box.
+    RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine, ScopeView view,
+                  std::function<void(const record::Record &)> applyRecord);
+
+    // After a capture, an opened file or a scroll: enables saving, updates the measurements.
+    void shownChanged();
+
+    // The actions' handlers; each runs inside the error guard of its action.
+    void saveRecord();
+    void openRecord();
+    void savePicture();
+    void copyPicture();
+    void toggleMeasurements();
+
+    // The proposed file name for the shown record: "tarnel-2026-12-16-145502.csv".
+    QString proposedName(const QString &suffix) const;
+
+    QAction *saveRecordAction = nullptr;
+    QAction *openRecordAction = nullptr;
+    QAction *savePictureAction = nullptr;
+    QAction *copyPictureAction = nullptr;
+    QAction *measurementsAction = nullptr;
+
+    MeasurementWindow &measurementWindow() const { return *m_measurements; }
+    CursorOverlay &cursors() const { return *m_cursors; }
+
+private:
+    QAction *addAction(const char *objectName, const char *text, QKeySequence shortcut,
+                       void (RecordActions::*handler)());
+
+    QWidget &m_window;
+    PaintBox &m_area;
+    QLabel &m_statusLine;
+    ScopeView m_view;
+    std::function<void(const record::Record &)> m_applyRecord;
+    MeasurementWindow *m_measurements;
+    CursorOverlay *m_cursors;
+};
+
+// The status line after opening: "Datei tarnel-….csv, aufgenommen 16.12.2026 14:55:02 UTC",
+// followed by the reply status when the reply of that capture was short.
+QString openedRecordText(const QString &fileName, const record::Record &shown);
+
+} // namespace ui
