@@ -368,9 +368,10 @@ void saveRecord(const std::filesystem::path &path, const Record &record)
     const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     fs::path temporary;
     std::error_code ec;
-    for (int attempt = 0;; ++attempt) {
-        temporary = directory / (path.filename().string() + "." + std::to_string(entropy() % 1000000) + ".tmp");
-        if (!fs::exists(temporary, ec) || attempt == 9)
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string suffix = "." + std::to_string(entropy() % 1'000'000) + ".tmp";
+        temporary = directory / (path.filename().string() + suffix);
+        if (!fs::exists(temporary, ec))
             break;
     }
 
