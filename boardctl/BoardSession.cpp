@@ -12,7 +12,7 @@ BoardSession::BoardSession(Console &console_)
 
 bool BoardSession::open(const std::string &portName, const LineSettings &settings)
 {
-    if (const std::optional<std::string> whyNot = openPort(line, portName, settings, m_diagnostics)) {
+    if (const std::optional<std::string> whyNot = openPort(m_port, portName, settings, m_diagnostics)) {
         console.message(*whyNot);
         return false;
     }

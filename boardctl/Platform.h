@@ -21,7 +21,4 @@ bool standardErrorIsTerminal();
 // written there is the record file itself (Windows would write CR LF for each line end).
 void makeStandardOutputBinary();
 
-// Makes the serial layer's port "COMn" name the device at path for this process.
-void mapPortToDevice(int portNumber, const std::string &path);
-
 } // namespace boardctl::platform

@@ -42,10 +42,4 @@ bool standardErrorIsTerminal()
 // Line ends are written as they are here anyway.
 void makeStandardOutputBinary() {}
 
-void mapPortToDevice(int portNumber, const std::string &path)
-{
-    const std::string variable = "SERIAL_COM" + std::to_string(portNumber);
-    ::setenv(variable.c_str(), path.c_str(), 1);
-}
-
 } // namespace boardctl::platform

@@ -66,10 +66,4 @@ void makeStandardOutputBinary()
     ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
-void mapPortToDevice(int portNumber, const std::string &path)
-{
-    const std::string variable = "SERIAL_COM" + std::to_string(portNumber);
-    ::_putenv_s(variable.c_str(), path.c_str());
-}
-
 } // namespace boardctl::platform

@@ -1,8 +1,7 @@
 #include "Port.h"
 
 #include "ModeString.h"
-#include "Platform.h"
-#include "SerialLine.h"
+#include "SerialPort.h"
 
 #include "pendra/Panel.h"
 
@@ -10,8 +9,6 @@
 
 namespace boardctl {
 namespace {
-
-constexpr int kDevicePathPort = 1;
 
 // The panel's mode string without its port name.
 const char *varoModeTail()
@@ -31,19 +28,14 @@ bool isComName(const std::string &port)
 const LineSettings kScopeLine{",38400,N,8,1"};
 const LineSettings kVaroLine{varoModeTail()};
 
-std::string modeStringFor(const std::string &port, const LineSettings &settings)
-{
-    if (isComName(port))
-        return port + settings.modeTail;
-    platform::mapPortToDevice(kDevicePathPort, port);
-    return "COM" + std::to_string(kDevicePathPort) + settings.modeTail;
-}
-
-std::optional<std::string> openPort(SerialLine &line, const std::string &port,
+std::optional<std::string> openPort(SerialPort &line, const std::string &port,
                                     const LineSettings &settings, std::ostringstream &diagnostics)
 {
-    const std::string mode = modeStringFor(port, settings);
-    if (line.OPENCOM(mode) != 0)
+    const bool opened = isComName(port)
+                            ? line.OPENCOM(port + settings.modeTail) != 0
+                            // A device path or a network address, with the board's line settings.
+                            : line.openDevice(port, *parseModeString("COM1" + std::string(settings.modeTail))) != 0;
+    if (opened)
         return std::nullopt;
     std::string reason = oneLine(diagnostics.str());
     diagnostics.str("");

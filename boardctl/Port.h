@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-class SerialLine;
+class SerialPort;
 
 namespace boardctl {
 
@@ -18,13 +18,9 @@ struct LineSettings {
 extern const LineSettings kScopeLine;
 extern const LineSettings kVaroLine;
 
-// The mode string for a port name: "COM2" gives "COM2" + tail; a device path is mapped to
-// COM1 for this process first.
-std::string modeStringFor(const std::string &port, const LineSettings &settings);
-
 // Opens the port; on failure gives one line with the device and the system's reason, taken
 // from what the serial layer wrote to its diagnostics stream.
-std::optional<std::string> openPort(SerialLine &line, const std::string &port,
+std::optional<std::string> openPort(SerialPort &line, const std::string &port,
                                     const LineSettings &settings, std::ostringstream &diagnostics);
 
 // The diagnostics text as one line: its lines joined with "; ", no line end.
