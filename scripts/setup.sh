@@ -5,7 +5,8 @@
 boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
-                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core)
+                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
+                    xdotool)
 
 boardhost_install_missing() {
     local missing=()

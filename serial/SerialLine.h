@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct OpenFailure;
+
 class SerialLine {
 public:
     // READBYTE's result when no byte arrived in time or no port is open.
@@ -25,4 +27,20 @@ public:
     virtual void SENDBYTE(int value) = 0;
     // The oldest unread received byte 0..255, or kNoData.
     virtual int READBYTE() = 0;
+
+    // Not operations on the wire, but what the line's owner needs besides them.
+
+    // A hint that the next `count` reads are one reply: the line may let the bytes gather
+    // before it reads them instead of waking for each one. READBYTE keeps its meaning.
+    virtual void expectBytes(int count) { (void)count; }
+    // The one call that may come from another thread. While abandoned, READBYTE gives
+    // kNoData at once and SENDBYTE sends nothing, and a wait under way ends within a short
+    // slice, so that an exchange nobody wants any more (the window closed, the port
+    // changed) ends without waiting out its time-outs.
+    virtual void setWaitsAbandoned(bool abandoned) { (void)abandoned; }
+
+    // Whether a port is open.
+    virtual bool isOpen() const = 0;
+    // Why the last open failed; kind None after a successful one.
+    virtual const OpenFailure &lastOpenFailure() const = 0;
 };

@@ -7,14 +7,21 @@
 #include "SerialLine.h"
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class SerialPort : public SerialLine {
 public:
     // READBYTE's wait before any TIMEOUTS call.
     static constexpr int kDefaultTimeoutMs = 10000;
+    // Longest single wait inside the backend; an abandoned wait ends within it.
+    static constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+    // At most this many expected bytes are let gather before they are read.
+    static constexpr int kMaxGatherBytes = 256;
 
     explicit SerialPort(std::ostream &diagnostics);
     SerialPort();
@@ -39,14 +46,22 @@ public:
     // per exchange, not one per expected byte.
     int READBYTE() override;
 
-    bool isOpen() const { return m_port != nullptr; }
+    // While bytes of an announced reply are still due and none is buffered, a read first
+    // waits for the line time of the bytes due (at most kMaxGatherBytes of them), then
+    // takes all that has arrived: a reply costs a few wake-ups, not one per byte.
+    void expectBytes(int count) override;
+    void setWaitsAbandoned(bool abandoned) override;
+
+    bool isOpen() const override { return m_port != nullptr; }
     // Why the last open failed; kind None after a successful one.
-    const OpenFailure &lastOpenFailure() const { return m_lastOpenFailure; }
+    const OpenFailure &lastOpenFailure() const override { return m_lastOpenFailure; }
 
 private:
     // `asked` names what the caller asked for in the message of a failure.
     int open(const std::string &device, const PortConfig &config, const std::string &asked);
     bool refill();
+    // Sleeps until `until` or until the waits are abandoned.
+    void sleepUntil(PortBackend::Clock::time_point until);
     void closeAfterLoss(const std::string &whyGone);
     void dropBuffer();
 
@@ -58,4 +73,10 @@ private:
     size_t m_endPos = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
     bool m_timedOut = false;
+    int m_bytesDue = 0;                             // of the reply announced by expectBytes
+    PortBackend::Clock::duration m_byteTime{};      // one byte's time on the line
+
+    std::atomic<bool> m_abandoned{false};
+    std::mutex m_abandonMutex;
+    std::condition_variable m_abandonChanged;
 };

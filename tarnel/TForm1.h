@@ -4,12 +4,15 @@
 #pragma once
 
 #include "Capture.h"
+#include "CaptureProgress.h"
 #include "ComChoice.h"
+#include "LineThread.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -30,7 +33,8 @@ namespace tarnel {
 class TForm1 : public QWidget {
 public:
     // Builds the window and runs FormCreate, which opens the port on `line`; any message
-    // of the start-up is shown before the window is.
+    // of the start-up is shown before the window is. From then on every exchange with
+    // `line` runs on the window's line thread.
     explicit TForm1(SerialLine &line, QWidget *parent = nullptr);
 
     // Start-up and handlers. Every event reaches its handler through ui::guard.
@@ -75,6 +79,10 @@ public:
     // Index of the marked item of RadioGroup1: 0 "Com1", 1 "Com2".
     int comItemIndex() const { return m_comChoice.markedItem(); }
     QString statusText() const;
+    // The thread that runs the exchanges; tests wait for it to fall idle.
+    const ui::LineThread &lineThread() const { return m_lineThread; }
+    // A capture has been posted and has not ended yet.
+    bool capturing() const { return m_capturing; }
 
     // Controls.
     ui::PaintBox *PaintBox1;
@@ -116,15 +124,27 @@ private:
     void connectHandlers();
     void configureScrollBar();
 
-    void captureAndDraw();
+    // Posts a capture with the settings as they stand now.
+    void startCapture();
+    // Stores the record whole, follows up a single shot asked for meanwhile, draws, and
+    // switches the cycle's timer on again when it runs.
+    void captureEnded(const CaptureSettings &settings, const Record &record,
+                      const CaptureResult &result);
+    // A capture has ended or was abandoned: a single shot asked for meanwhile follows,
+    // and a running cycle goes on.
+    void followUp();
     void chooseTimebase(int index);
     void chooseSource(std::uint8_t source, QPushButton *chosen);
 
-    SerialLine &m_line;
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
+    ui::LineThread m_lineThread;
     ui::ComChoice m_comChoice;
     QLabel *m_statusLine;
+    std::unique_ptr<ui::CaptureProgress> m_progress;
+    ui::LineThread::JobId m_captureJob = 0;
+    bool m_capturing = false;
+    bool m_singleShotDue = false;   // Single shot clicked while a capture ran
 };
 
 } // namespace tarnel

@@ -13,8 +13,11 @@ int FakeSerialLine::OPENCOM(const std::string &mode)
 {
     calls.push_back({SerialCall::Open, 0, mode});
     const std::string name = portName(mode);
-    if (!availablePorts.contains(name))
+    if (!availablePorts.contains(name)) {
+        openFailure = {OpenFailure::Kind::NotFound, name, "no such port"};
         return 0;
+    }
+    openFailure = {};
     openPort = name;
     return 1;
 }

@@ -3,6 +3,7 @@
 // port name ("COM1", "COM2") as the test sets them.
 #pragma once
 
+#include "PortBackend.h"
 #include "SerialLine.h"
 
 #include <deque>
@@ -29,6 +30,8 @@ public:
     std::vector<SerialCall> calls;
     // Name of the port open now, empty when none.
     std::string openPort;
+    // Why the last open failed: NotFound with the port's name, or kind None.
+    OpenFailure openFailure;
 
     int OPENCOM(const std::string &mode) override;
     void CLOSECOM() override;
@@ -36,6 +39,8 @@ public:
     void CLEARBUFFER() override;
     void SENDBYTE(int value) override;
     int READBYTE() override;
+    bool isOpen() const override { return !openPort.empty(); }
+    const OpenFailure &lastOpenFailure() const override { return openFailure; }
 
     // The bytes passed to SENDBYTE, in order.
     std::vector<int> sentBytes() const;
