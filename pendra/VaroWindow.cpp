@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "PictureBox.h"
+#include "ReplyStatus.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
@@ -203,7 +204,8 @@ void VARO::moveTo(Com com, const QString &errorText)
         m_polling = false;
     }
     m_lineThread.post([com](SerialLine &line) { return movePort(line, com); },
-                      [errorText](bool opened, const ui::LineState &) {
+                      [this, errorText](bool opened, const ui::LineState &line) {
+                          showLineState(line);
                           if (!opened)
                               ui::showMessage(errorText);
                       });
@@ -240,10 +242,18 @@ void VARO::Timer1Timer()
     m_polling = true;
     m_pollJob = m_lineThread.post(
         [outputValue](SerialLine &line) { return pollBoard(line, outputValue); },
-        [this, outputValue](const PollReadings &readings, const ui::LineState &) {
+        [this, outputValue](const PollReadings &readings, const ui::LineState &line) {
             m_polling = false;
+            showLineState(line);
             showReadings(outputValue, readings);
         });
+}
+
+void VARO::showLineState(const ui::LineState &line)
+{
+    const QString caption = QString::fromLatin1(Texts::kCaption);
+    const QString lost = ui::lostPortText(line.lostDevice);
+    setWindowTitle(lost.isEmpty() ? caption : caption + QStringLiteral(" – ") + lost);
 }
 
 void VARO::showReadings(int outputValue, const PollReadings &readings)

@@ -57,6 +57,8 @@ private:
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
     void showReadings(int outputValue, const PollReadings &readings);
+    // The caption names a port that went away while it is waited for.
+    void showLineState(const ui::LineState &line);
 
     ui::LineThread m_lineThread;
     ui::LineThread::JobId m_pollJob = 0;

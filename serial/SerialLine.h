@@ -1,6 +1,12 @@
 // The six operations of the serial line that every program uses to talk to its board.
 // One object holds at most one open port; every call blocks until its byte is sent or
 // the expected byte has arrived or the read time-out has passed.
+//
+// Beyond the six, a line offers two short waits that keep requests and replies in step
+// (replies carry no length or end mark), the out-of-step mark those waits serve, and the
+// name of a port that went away; a hint of how many bytes a reply will bring, and a way
+// for the line's owner to give up a wait from another thread. A line without a clock or a
+// device, like a scripted one, keeps the defaults.
 #pragma once
 
 #include <string>
@@ -28,7 +34,26 @@ public:
     // The oldest unread received byte 0..255, or kNoData.
     virtual int READBYTE() = 0;
 
-    // Not operations on the wire, but what the line's owner needs besides them.
+    // Waits up to `byteTimes` byte times at the line's rate for a received byte not read
+    // yet; true when there is one. The byte stays for the next READBYTE.
+    virtual bool byteWithin(int byteTimes)
+    {
+        (void)byteTimes;
+        return false;
+    }
+    // Drops received bytes until none has come for `quietMs` milliseconds and for at least
+    // `byteTimes` byte times, but waits no longer than the read time-out in all.
+    virtual void dropUntilQuiet(int quietMs, int byteTimes)
+    {
+        (void)quietMs;
+        (void)byteTimes;
+    }
+    // The device of a port that went away and is being waited for; empty otherwise.
+    virtual const std::string &lostDevice() const
+    {
+        static const std::string kNone;
+        return kNone;
+    }
 
     // A hint that the next `count` reads are one reply: the line may let the bytes gather
     // before it reads them instead of waking for each one. READBYTE keeps its meaning.
@@ -43,4 +68,12 @@ public:
     virtual bool isOpen() const = 0;
     // Why the last open failed; kind None after a successful one.
     virtual const OpenFailure &lastOpenFailure() const = 0;
+
+    // Set when a reply came short or long: the bytes still on the line may belong to it,
+    // so the next exchange waits for quiet before its request (see ReplyFraming).
+    bool outOfStep() const { return m_outOfStep; }
+    void setOutOfStep(bool outOfStep) { m_outOfStep = outOfStep; }
+
+private:
+    bool m_outOfStep = false;
 };

@@ -5,19 +5,12 @@
 #include "ModeString.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 namespace {
 
 constexpr int kOpened = 1;
-
-// A character's time on the line: start bit, data bits, parity bit, stop bits.
-PortBackend::Clock::duration byteTimeOf(const PortConfig &config)
-{
-    const int bits = 1 + config.dataBits + (config.parity == Parity::None ? 0 : 1) + config.stopBits;
-    return std::chrono::duration_cast<PortBackend::Clock::duration>(
-        std::chrono::nanoseconds(std::chrono::seconds(bits)) / config.baud);
-}
 
 } // namespace
 
@@ -46,22 +39,20 @@ int SerialPort::openDevice(const std::string &device, const PortConfig &config)
 
 int SerialPort::open(const std::string &device, const PortConfig &config, const std::string &asked)
 {
+    m_exchangeBegins = true;
     OpenFailure failure;
     if (m_port && m_port->isSamePort(device)) {
         std::string whyNot;
         if (m_port->applyConfig(config, whyNot)) {
-            m_byteTime = byteTimeOf(config);
+            m_config = config;
             m_lastOpenFailure = {};
+            m_lostDevice.clear();
             return kOpened;
         }
         failure = {OpenFailure::Kind::BadSettings, device, whyNot};
     } else if (std::unique_ptr<PortBackend> port = openPortBackend(device, config, failure)) {
         // Only now that the new port is open does the old one go.
-        m_port = std::move(port);
-        m_byteTime = byteTimeOf(config);
-        dropBuffer();
-        m_timedOut = false;
-        m_lastOpenFailure = {};
+        usePort(std::move(port), device, config);
         return kOpened;
     }
     m_lastOpenFailure = failure;
@@ -69,7 +60,25 @@ int SerialPort::open(const std::string &device, const PortConfig &config, const 
     return 0;
 }
 
+void SerialPort::usePort(std::unique_ptr<PortBackend> port, const std::string &device,
+                         const PortConfig &config)
+{
+    m_port = std::move(port);
+    m_device = device;
+    m_config = config;
+    m_lostDevice.clear();
+    m_lastOpenFailure = {};
+    dropBuffer();
+    m_timedOut = false;
+}
+
 void SerialPort::CLOSECOM()
+{
+    closePort();
+    m_lostDevice.clear();
+}
+
+void SerialPort::closePort()
 {
     m_port.reset();
     dropBuffer();
@@ -83,6 +92,7 @@ void SerialPort::TIMEOUTS(int timeoutMs)
 
 void SerialPort::CLEARBUFFER()
 {
+    reopenLostPort();
     dropBuffer();
     m_timedOut = false;
     if (m_port)
@@ -91,6 +101,7 @@ void SerialPort::CLEARBUFFER()
 
 void SerialPort::SENDBYTE(int value)
 {
+    reopenLostPort();
     m_timedOut = false;
     if (!m_port || m_abandoned)
         return;
@@ -117,9 +128,10 @@ int SerialPort::READBYTE()
 {
     if (m_bytesDue > 0)
         --m_bytesDue;
-    if (m_readPos == m_endPos && !refill())
-        return kNoData;
-    return m_buffer[m_readPos++];
+    const int value = m_readPos == m_endPos && !refill() ? kNoData : m_buffer[m_readPos++];
+    // The reply is under way: the next send or clear begins another exchange.
+    m_exchangeBegins = true;
+    return value;
 }
 
 void SerialPort::expectBytes(int count)
@@ -152,7 +164,7 @@ bool SerialPort::refill()
     const auto deadline = m_timedOut ? now : now + std::chrono::milliseconds(m_timeoutMs);
     // This read's byte is one of those due, hence the + 1.
     if (m_bytesDue > 0 && !m_timedOut)
-        sleepUntil(std::min(deadline, now + std::min(m_bytesDue + 1, kMaxGatherBytes) * m_byteTime));
+        sleepUntil(std::min(deadline, now + std::min(m_bytesDue + 1, kMaxGatherBytes) * byteTime()));
     for (;;) {
         if (m_abandoned)
             return false;
@@ -179,9 +191,91 @@ bool SerialPort::refill()
 
 void SerialPort::closeAfterLoss(const std::string &whyGone)
 {
-    m_diagnostics << "serial: " << m_port->name() << " went away (" << whyGone << "); port closed"
-                  << std::endl;
-    CLOSECOM();
+    m_diagnostics << "serial: " << m_port->name() << " went away (" << whyGone
+                  << "); port closed, waiting for it to come back" << std::endl;
+    m_lostDevice = m_device;
+    m_lostConfig = m_config;
+    closePort();
+    // Not within the exchange that noticed the loss: a request must not go out half on the
+    // old port and half on the new one.
+    m_exchangeBegins = false;
+}
+
+void SerialPort::reopenLostPort()
+{
+    const bool begins = m_exchangeBegins;
+    m_exchangeBegins = false;
+    if (!begins || m_port || m_lostDevice.empty())
+        return;
+    OpenFailure failure;
+    if (std::unique_ptr<PortBackend> port = openPortBackend(m_lostDevice, m_lostConfig, failure)) {
+        const std::string device = m_lostDevice;
+        usePort(std::move(port), device, m_lostConfig);
+        m_diagnostics << "serial: " << device << " is back; port opened again" << std::endl;
+    }
+}
+
+bool SerialPort::byteWithin(int byteTimes)
+{
+    if (m_readPos < m_endPos)
+        return true;
+    if (!m_port || m_abandoned)
+        return false;
+    const auto deadline = PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes);
+    size_t count = 0;
+    std::string whyGone;
+    switch (m_port->readSome(m_buffer, deadline, count, whyGone)) {
+    case PortBackend::IoStatus::Done:
+        m_readPos = 0;
+        m_endPos = count;
+        return true;
+    case PortBackend::IoStatus::TimedOut:
+        return false;
+    case PortBackend::IoStatus::Gone:
+        closeAfterLoss(whyGone);
+        return false;
+    }
+    return false;
+}
+
+void SerialPort::dropUntilQuiet(int quietMs, int byteTimes)
+{
+    dropBuffer();
+    m_timedOut = false;
+    using Clock = PortBackend::Clock;
+    const Clock::duration guard = std::max<Clock::duration>(std::chrono::milliseconds(quietMs),
+                                                             byteTime() * std::max(0, byteTimes));
+    // A line that never falls quiet costs at most the read time-out (or one guard time).
+    const Clock::time_point giveUp =
+        Clock::now() + std::max<Clock::duration>(std::chrono::milliseconds(m_timeoutMs), guard);
+    // Each wait is one guard time at most, so that an abandoned one ends soon.
+    while (m_port && !m_abandoned) {
+        const Clock::time_point now = Clock::now();
+        if (now >= giveUp)
+            break;
+        size_t count = 0;
+        std::string whyGone;
+        switch (m_port->readSome(m_buffer, std::min(now + guard, giveUp), count, whyGone)) {
+        case PortBackend::IoStatus::Done:
+            continue; // dropped; the quiet time starts again
+        case PortBackend::IoStatus::TimedOut:
+            break;
+        case PortBackend::IoStatus::Gone:
+            closeAfterLoss(whyGone);
+            break;
+        }
+        break;
+    }
+    dropBuffer();
+}
+
+// The time one byte takes on the line: start bit, data bits, parity bit, stop bits.
+PortBackend::Clock::duration SerialPort::byteTime() const
+{
+    const int bits = 1 + m_config.dataBits + (m_config.parity == Parity::None ? 0 : 1)
+                     + m_config.stopBits;
+    return std::chrono::duration_cast<PortBackend::Clock::duration>(
+        std::chrono::duration<double>(double(bits) / std::max(1, m_config.baud)));
 }
 
 void SerialPort::dropBuffer()

@@ -129,7 +129,7 @@ private:
     // Stores the record whole, follows up a single shot asked for meanwhile, draws, and
     // switches the cycle's timer on again when it runs.
     void captureEnded(const CaptureSettings &settings, const Record &record,
-                      const CaptureResult &result);
+                      const CaptureResult &result, const ui::LineState &line);
     // A capture has ended or was abandoned: a single shot asked for meanwhile follows,
     // and a running cycle goes on.
     void followUp();

@@ -140,14 +140,14 @@ void TForm1::startCapture()
             captured->result = tarnel::Aufnahme(line, settings, captured->record);
             return captured;
         },
-        [this, settings](std::unique_ptr<Captured> captured, const ui::LineState &) {
-            captureEnded(settings, captured->record, captured->result);
+        [this, settings](std::unique_ptr<Captured> captured, const ui::LineState &line) {
+            captureEnded(settings, captured->record, captured->result, line);
         });
     m_progress->started(tarnel::replyLength(settings.ZweiKanal));
 }
 
 void TForm1::captureEnded(const CaptureSettings &settings, const Record &record,
-                          const CaptureResult &result)
+                          const CaptureResult &result, const ui::LineState &line)
 {
     m_capturing = false;
     m_progress->ended();
@@ -156,7 +156,10 @@ void TForm1::captureEnded(const CaptureSettings &settings, const Record &record,
     if (settings.ZweiKanal == 1)
         m_record.WerteB = record.WerteB;
     TriggerWert->setText(QString::number(result.threshold));
-    m_statusLine->setText(ui::replyStatusText(result.reply.received, result.reply.expected));
+    // A port that went away explains a missing reply better than the reply's count does.
+    m_statusLine->setText(line.lostDevice.empty()
+                              ? ui::replyStatusText(result.reply.received, result.reply.expected)
+                              : ui::lostPortText(line.lostDevice));
     // Before the drawing, which may fail: a single shot asked for is a click of its own.
     if (m_singleShotDue) {
         m_singleShotDue = false;

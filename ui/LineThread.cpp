@@ -16,7 +16,8 @@ struct LineThread::Job {
 };
 
 // The line as the exchanges see it: every call passes through, and the bytes received
-// are counted for the window's progress text.
+// are counted for the window's progress text. The out-of-step mark is this object's own,
+// which is what the exchanges see from one to the next.
 class LineThread::CountingLine : public SerialLine {
 public:
     CountingLine(SerialLine &line, std::atomic<int> &received) : m_line(line), m_received(received) {}
@@ -33,6 +34,9 @@ public:
             ++m_received;
         return value;
     }
+    bool byteWithin(int byteTimes) override { return m_line.byteWithin(byteTimes); }
+    void dropUntilQuiet(int quietMs, int byteTimes) override { m_line.dropUntilQuiet(quietMs, byteTimes); }
+    const std::string &lostDevice() const override { return m_line.lostDevice(); }
     void expectBytes(int count) override { m_line.expectBytes(count); }
     void setWaitsAbandoned(bool abandoned) override { m_line.setWaitsAbandoned(abandoned); }
     bool isOpen() const override { return m_line.isOpen(); }
@@ -143,7 +147,7 @@ void LineThread::loop()
         } catch (...) {
             job->error = std::current_exception();
         }
-        const LineState state{m_line.isOpen(), m_line.lastOpenFailure()};
+        const LineState state{m_line.isOpen(), m_line.lastOpenFailure(), m_line.lostDevice()};
         {
             std::lock_guard lock(m_mutex);
             m_current.reset();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -30,6 +31,7 @@ namespace ui {
 struct LineState {
     bool portOpen = false;
     OpenFailure lastOpenFailure;   // why the last open failed; kind None after a success
+    std::string lostDevice;        // a port that went away and is waited for; else empty
 };
 
 class LineThread {

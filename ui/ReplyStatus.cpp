@@ -11,4 +11,11 @@ QString replyStatusText(int received, int expected)
     return QStringLiteral("Antwort unvollständig: %1 von %2 Bytes").arg(received).arg(expected);
 }
 
+QString lostPortText(const std::string &lostDevice)
+{
+    if (lostDevice.empty())
+        return {};
+    return QStringLiteral("Verbindung zum Board verloren – warte auf %1").arg(QString::fromStdString(lostDevice));
+}
+
 } // namespace ui

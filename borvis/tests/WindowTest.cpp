@@ -332,6 +332,11 @@ TEST_F(WindowTest, StatusLineReportsAMissingOrShortReplyUntilACompleteOne)
     scriptFullReply();
     click("Button9");
     EXPECT_EQ(status->text(), "");
+
+    // A port that went away is named while it is waited for.
+    line.lost = "/dev/ttyUSB0";
+    click("Button9");
+    EXPECT_EQ(status->text(), "Verbindung zum Board verloren – warte auf /dev/ttyUSB0");
 }
 
 } // namespace

@@ -87,7 +87,7 @@ private:
     // bad level fails before anything is posted; then Aufnahme on the line thread.
     void runCapture();
     // Stores the record whole, then the head byte, the reply status and both traces.
-    void captureEnded(const Record &record, const AufnahmeResult &result);
+    void captureEnded(const Record &record, const AufnahmeResult &result, const ui::LineState &line);
     // A single shot asked for while a capture ran follows it.
     void followUp();
     void chooseTimebase(int index);

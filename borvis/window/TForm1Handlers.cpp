@@ -110,20 +110,23 @@ void TForm1::runCapture()
             captured->result = borvis::Aufnahme(line, request, captured->record);
             return captured;
         },
-        [this](std::unique_ptr<Captured> captured, const ui::LineState &) {
-            captureEnded(captured->record, captured->result);
+        [this](std::unique_ptr<Captured> captured, const ui::LineState &line) {
+            captureEnded(captured->record, captured->result, line);
         });
     m_progress->started(borvis::kReplyBytes);
 }
 
-void TForm1::captureEnded(const Record &record, const AufnahmeResult &result)
+void TForm1::captureEnded(const Record &record, const AufnahmeResult &result, const ui::LineState &line)
 {
     m_capturing = false;
     m_progress->ended();
     // The window's record changes whole, here and only here.
     m_record = record;
     Edit4->setText(QString::number(result.head));
-    m_statusLine->setText(ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes));
+    // A port that went away explains a missing reply better than the reply's count does.
+    m_statusLine->setText(line.lostDevice.empty()
+                              ? ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes)
+                              : ui::lostPortText(line.lostDevice));
     // A single shot asked for is a click of its own: its errors are its own, not the drawing's.
     followUp();
     PlotA();

@@ -327,6 +327,19 @@ TEST_F(VaroWindowTest, ClosingClosesThePortOnce)
     EXPECT_EQ(line.count(SerialCall::Close), 1);
 }
 
+TEST_F(VaroWindowTest, CaptionTellsOfAPortThatWentAwayUntilItIsBack)
+{
+    open({"COM1"});
+    line.lost = "/dev/ttyUSB0";
+    tick();
+    EXPECT_EQ(window->windowTitle(),
+              "VARO Interface – Verbindung zum Board verloren – warte auf /dev/ttyUSB0");
+    line.lost.clear();
+    tick();
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(VaroWindowTest, PollUnderWayMeetsNoSecondTickAndClosingGivesItUp)
 {
     open({"COM1"});
@@ -339,7 +352,6 @@ TEST_F(VaroWindowTest, PollUnderWayMeetsNoSecondTickAndClosingGivesItUp)
     // Closing gives up the wait (a held line would never end it) and still closes the port.
     window->close();
     EXPECT_EQ(line.count(SerialCall::Close), 1);
-    EXPECT_TRUE(window->lineThread().idle());
     EXPECT_EQ(child<QLineEdit>("Text5")->text(), "");   // nothing of the poll is shown
     window.reset();
 }

@@ -32,6 +32,8 @@ public:
     std::string openPort;
     // Why the last open failed: NotFound with the port's name, or kind None.
     OpenFailure openFailure;
+    // What lostDevice() says: a port that went away, as the test scripts it.
+    std::string lost;
 
     int OPENCOM(const std::string &mode) override;
     void CLOSECOM() override;
@@ -41,6 +43,7 @@ public:
     int READBYTE() override;
     bool isOpen() const override { return !openPort.empty(); }
     const OpenFailure &lastOpenFailure() const override { return openFailure; }
+    const std::string &lostDevice() const override { return lost; }
 
     // The bytes passed to SENDBYTE, in order.
     std::vector<int> sentBytes() const;

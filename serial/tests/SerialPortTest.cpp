@@ -494,6 +494,177 @@ TEST_F(SerialPortOnPty, VanishedDeviceClosesThePortOnceAndCanBeOpenedAnew)
     }
 }
 
+// The board sends a byte every few milliseconds from a thread of its own until stopped.
+class ChatteringBoard {
+public:
+    explicit ChatteringBoard(PtyPair &pty)
+        : m_thread([this, &pty] {
+              const auto end = Clock::now() + std::chrono::seconds(20);
+              while (!m_stop && Clock::now() < end) {
+                  pty.writeFromBoard("s");
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~ChatteringBoard() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool stopped() const { return m_stop; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_F(SerialPortOnPty, ByteWithinWaitsByteTimesAtTheLineRateAndLeavesTheByte)
+{
+    openPort("COM1,50,N,8,1");   // 200 ms per byte
+    Stopwatch quiet;
+    EXPECT_FALSE(m_port.byteWithin(2));
+    EXPECT_GE(quiet.ms(), 390);
+
+    m_board->pty.writeFromBoard("ab");
+    ASSERT_TRUE(m_board->waitQueued(2));
+    EXPECT_TRUE(m_port.byteWithin(2));
+    EXPECT_TRUE(m_port.byteWithin(2));
+    EXPECT_EQ(m_port.READBYTE(), 'a');
+    EXPECT_TRUE(m_port.byteWithin(0));
+    EXPECT_EQ(m_port.READBYTE(), 'b');
+}
+
+TEST_F(SerialPortOnPty, DropUntilQuietDropsWhatArrivesUntilTheLineFallsQuiet)
+{
+    openPort();
+    m_port.TIMEOUTS(20000);
+    {
+        ChatteringBoard board(m_board->pty);
+        ASSERT_TRUE(m_board->waitQueued(3));
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            board.stop();
+        });
+        m_port.dropUntilQuiet(200, 20);
+        EXPECT_TRUE(board.stopped()) << "returned while the board still sent";
+        stopper.join();
+    }
+    m_board->pty.writeFromBoard("z");
+    EXPECT_EQ(m_port.READBYTE(), 'z') << "nothing of the chatter is left";
+
+    // A line that never falls quiet costs the read time-out, not more.
+    m_port.TIMEOUTS(300);
+    ChatteringBoard endless(m_board->pty);
+    Stopwatch giveUp;
+    m_port.dropUntilQuiet(200, 20);
+    EXPECT_GE(giveUp.ms(), 290);
+    EXPECT_FALSE(endless.stopped());
+}
+
+// A board behind a fixed path (as a udev rule gives an adapter) that can be unplugged and
+// plugged in again: the path is a symbolic link to the pseudo-terminal of the moment.
+class PluggableBoard {
+public:
+    PluggableBoard() : m_link((m_folder.path / "board").string())
+    {
+        ::setenv("SERIAL_COM1", m_link.c_str(), 1);
+        plugIn();
+    }
+    const std::string &path() const { return m_link; }
+    PtyPair &pty() { return *m_pty; }
+    void unplug()
+    {
+        m_pty->closeMaster();
+        fs::remove(m_link);
+    }
+    void plugIn()
+    {
+        m_pty = std::make_unique<PtyPair>();
+        fs::remove(m_link);
+        fs::create_symlink(m_pty->slavePath(), m_link);
+    }
+
+private:
+    ScratchFolder m_folder;
+    std::string m_link;
+    std::unique_ptr<PtyPair> m_pty;
+};
+
+TEST_F(SerialPortOnPty, LostPortIsOpenedAgainAtTheFirstExchangeAfterItCameBack)
+{
+    PluggableBoard board;
+    openPort();
+    m_port.TIMEOUTS(5000);
+    m_port.SENDBYTE('q');
+    EXPECT_EQ(board.pty().readAtBoard(1, 5000), "q");
+
+    board.unplug();
+    EXPECT_EQ(m_port.READBYTE(), SerialLine::kNoData);
+    EXPECT_FALSE(m_port.isOpen());
+    EXPECT_EQ(m_port.lostDevice(), board.path());
+
+    // Exchanges while the board is away: silent attempts, nothing on the stream.
+    for (int exchange = 0; exchange < 3; ++exchange) {
+        m_port.CLEARBUFFER();
+        m_port.SENDBYTE('x');
+        EXPECT_EQ(m_port.READBYTE(), SerialLine::kNoData);
+    }
+    EXPECT_EQ(lineCount(m_diagnostics), 1) << m_diagnostics.str();
+    EXPECT_EQ(m_port.lostDevice(), board.path());
+
+    // Plugged in during an exchange's request: the rest of that request is not sent to it.
+    m_port.SENDBYTE('a');
+    board.plugIn();
+    m_port.SENDBYTE('b');
+    EXPECT_FALSE(m_port.isOpen());
+    EXPECT_EQ(m_port.READBYTE(), SerialLine::kNoData);
+
+    // The next exchange opens it with the settings it had and runs as usual.
+    m_port.CLEARBUFFER();
+    EXPECT_TRUE(m_port.isOpen());
+    EXPECT_EQ(m_port.lostDevice(), "");
+    m_port.SENDBYTE('n');
+    EXPECT_EQ(board.pty().readAtBoard(1, 5000), "n");
+    board.pty().writeFromBoard("m");
+    EXPECT_EQ(m_port.READBYTE(), 'm');
+    EXPECT_EQ(lineCount(m_diagnostics), 2) << m_diagnostics.str();
+    EXPECT_NE(m_diagnostics.str().find(board.path() + " is back"), std::string::npos)
+        << m_diagnostics.str();
+}
+
+TEST_F(SerialPortOnPty, LostPortIsGivenUpWhenTheUserClosesOrOpensAnother)
+{
+    const char *ways[] = {"closed", "another opened", "another failed to open"};
+    for (const std::string way : ways) {
+        SCOPED_TRACE(way);
+        PluggableBoard board;
+        openPort();
+        board.unplug();
+        m_port.SENDBYTE('x');
+        ASSERT_EQ(m_port.lostDevice(), board.path());
+
+        PtyBoard other(2);
+        ::setenv("SERIAL_COM3", "/nonexistent/COM3", 1);
+        if (way == "closed")
+            m_port.CLOSECOM();
+        else if (way == "another opened")
+            ASSERT_NE(m_port.OPENCOM("COM2,38400,N,8,1"), 0);
+        else
+            EXPECT_EQ(m_port.OPENCOM("COM3,38400,N,8,1"), 0);
+        const bool stillWaited = way == "another failed to open";
+        EXPECT_EQ(m_port.lostDevice(), stillWaited ? board.path() : "");
+
+        board.plugIn();
+        m_port.CLEARBUFFER();
+        m_port.SENDBYTE('y');
+        EXPECT_EQ(board.pty().readAtBoard(1, stillWaited ? 5000 : 200), stillWaited ? "y" : "");
+        m_port.CLOSECOM();
+    }
+}
+
 TEST_F(SerialPortOnPty, WithoutAnOpenPortEveryCallReturnsAtOnce)
 {
     SerialPort neverOpened(m_diagnostics);

@@ -366,6 +366,13 @@ TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
     singleShot(128, constant(5));
     EXPECT_EQ(form->statusText(), QString());
 
+    // A port that went away is named while it is waited for.
+    line.lost = "/dev/ttyUSB0";
+    form->Singel->click();
+    settle();
+    EXPECT_EQ(form->statusText(), QStringLiteral("Verbindung zum Board verloren – warte auf /dev/ttyUSB0"));
+    line.lost.clear();
+
     // In the cycle a missing reply is reported without halting it.
     form->Start->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->statusText().isEmpty(); }, 2000));
