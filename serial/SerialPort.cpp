@@ -137,6 +137,7 @@ int SerialPort::READBYTE()
 void SerialPort::expectBytes(int count)
 {
     m_bytesDue = std::max(0, count);
+    m_replyUnderWay = false;
 }
 
 void SerialPort::setWaitsAbandoned(bool abandoned)
@@ -154,6 +155,21 @@ void SerialPort::sleepUntil(PortBackend::Clock::time_point until)
     m_abandonChanged.wait_until(lock, until, [this] { return m_abandoned.load(); });
 }
 
+// One read of what has arrived, waiting until `deadline` for the first byte.
+PortBackend::IoStatus SerialPort::readUntil(PortBackend::Clock::time_point deadline)
+{
+    size_t count = 0;
+    std::string whyGone;
+    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
+    if (status == PortBackend::IoStatus::Done) {
+        m_readPos = 0;
+        m_endPos = count;
+    } else if (status == PortBackend::IoStatus::Gone) {
+        closeAfterLoss(whyGone);
+    }
+    return status;
+}
+
 // Fills the empty buffer with whatever has arrived, waiting up to the time-out for the
 // first byte (not at all once a read has timed out). False when nothing came.
 bool SerialPort::refill()
@@ -162,20 +178,30 @@ bool SerialPort::refill()
         return false;
     const auto now = PortBackend::Clock::now();
     const auto deadline = m_timedOut ? now : now + std::chrono::milliseconds(m_timeoutMs);
-    // This read's byte is one of those due, hence the + 1.
-    if (m_bytesDue > 0 && !m_timedOut)
-        sleepUntil(std::min(deadline, now + std::min(m_bytesDue + 1, kMaxGatherBytes) * byteTime()));
+    if (m_bytesDue > 0 && m_replyUnderWay && !m_timedOut) {
+        // Once the reply has begun, bytes already there are taken at once; otherwise its
+        // next bytes may gather for their line time (this read's byte is one of those due,
+        // hence + 1). The first byte, and the last few, are waited for as they come, so
+        // that neither the reply's start nor its end is taken late.
+        switch (readUntil(now)) {
+        case PortBackend::IoStatus::Done:
+            return true;
+        case PortBackend::IoStatus::Gone:
+            return false;
+        case PortBackend::IoStatus::TimedOut:
+            break;
+        }
+        if (m_bytesDue + 1 >= kMinGatherBytes)
+            sleepUntil(std::min(deadline, now + std::min(m_bytesDue + 1, kMaxGatherBytes) * byteTime()));
+    }
     for (;;) {
-        if (m_abandoned)
+        if (!m_port || m_abandoned)
             return false;
         // Bounded slices, so that an abandoned wait ends soon whatever the backend.
         const auto sliceEnd = std::min(deadline, PortBackend::Clock::now() + kWaitSlice);
-        size_t count = 0;
-        std::string whyGone;
-        switch (m_port->readSome(m_buffer, sliceEnd, count, whyGone)) {
+        switch (readUntil(sliceEnd)) {
         case PortBackend::IoStatus::Done:
-            m_readPos = 0;
-            m_endPos = count;
+            m_replyUnderWay = true;
             return true;
         case PortBackend::IoStatus::TimedOut:
             if (sliceEnd < deadline)
@@ -183,7 +209,6 @@ bool SerialPort::refill()
             m_timedOut = true;
             return false;
         case PortBackend::IoStatus::Gone:
-            closeAfterLoss(whyGone);
             return false;
         }
     }
