@@ -6,6 +6,7 @@
 #include "BorvisBoard.h"
 #include "Capture.h"
 #include "FakeSerialLine.h"
+#include "PacedReply.h"
 #include "ScopeBenches.h"
 #include "SerialPort.h"
 #include "TForm1.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr int kRuns = 101;
 constexpr double kLineBaud = 38400;
 constexpr double kReplyLineUs = bench::lineTimeUs(borvis::kReplyBytes, kLineBaud);
-constexpr int kDrawRepeats = 10;   // timed runs of the drawing are this many draws each
+constexpr int kDrawRepeats = 10;
+constexpr int kPacedRuns = 21;   // timed runs of the drawing are this many draws each
 
 // The reply the simulated board gives to the settings at start, as READBYTE answers.
 std::vector<int> boardReply()
@@ -89,4 +91,15 @@ void runBorvisBench()
     std::printf("  exchange over an in-memory line               %8.3f ms  = %5.2f %% of line time\n",
                 memoryUs / 1e3, 100 * memoryUs / kReplyLineUs);
     std::printf("  PlotA + PlotB                                 %8.3f ms  (target < 1 ms)\n", drawUs / 1e3);
+
+    // The same exchange with the board sending at the line's rate, as a real one does.
+    BoardServer paced(makeBorvisBoard(boardOut));
+    ::setenv("SERIAL_COM1", paced.devicePath().c_str(), 1);
+    SerialPort pacedPort;
+    if (pacedPort.OPENCOM("COM1,38400,N,8,1") == 0)
+        throw std::runtime_error("OPENCOM failed on " + paced.devicePath());
+    const bench::PacedFigures figures =
+        bench::measurePaced(kPacedRuns, [&] { check(borvis::capture(pacedPort, {}, 123, record)); },
+                            [&] { return paced.lastByteSentAt(); });
+    bench::printPaced("capture", borvis::kReplyBytes, kPacedRuns, figures);
 }

@@ -5,6 +5,7 @@
 #include "BoardServer.h"
 #include "Capture.h"
 #include "Models.h"
+#include "PacedReply.h"
 #include "ReplyStatus.h"
 #include "ScopeBenches.h"
 #include "SerialPort.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kCaptureRuns = 21;
 constexpr int kDrawRuns = 201;
+constexpr int kPacedRuns = 7;
 constexpr double kLineBaud = 38400;
 
 } // namespace
@@ -58,4 +60,21 @@ void runTarnelBench()
     std::printf("  reply's line time at 38400 baud: %.0f us; host time is %.3f %% of it (target < 1 %%)\n",
                 lineUs, 100 * exchangeUs / lineUs);
     std::printf("  PlotA + PlotB, median of %d: %.1f us (target < 1000 us)\n", kDrawRuns, drawUs);
+
+    // The same exchange with the board sending at the line's rate, as a real one does.
+    BoardServer paced(makeBoardModel("tarnel", std::cerr));
+    ::setenv("SERIAL_COM1", paced.devicePath().c_str(), 1);
+    SerialPort pacedPort;
+    if (pacedPort.OPENCOM("COM1,38400,N,8,1") == 0)
+        throw std::runtime_error("OPENCOM failed on " + paced.devicePath());
+    const bench::PacedFigures figures = bench::measurePaced(
+        kPacedRuns,
+        [&] {
+            const tarnel::CaptureResult result = tarnel::Aufnahme(pacedPort, twoChannels, record);
+            if (!result.reply.complete())
+                throw std::runtime_error(
+                    ui::replyStatusText(result.reply.received, result.reply.expected).toStdString());
+        },
+        [&] { return paced.lastByteSentAt(); });
+    bench::printPaced("two-channel capture", replyBytes, kPacedRuns, figures);
 }

@@ -19,6 +19,13 @@ public:
     void CLEARBUFFER() override { m_line.CLEARBUFFER(); }
     void SENDBYTE(int value) override { m_line.SENDBYTE(value); }
     int READBYTE() override;
+    bool byteWithin(int byteTimes) override { return m_line.byteWithin(byteTimes); }
+    void dropUntilQuiet(int quietMs, int byteTimes) override { m_line.dropUntilQuiet(quietMs, byteTimes); }
+    const std::string &lostDevice() const override { return m_line.lostDevice(); }
+    void expectBytes(int count) override { m_line.expectBytes(count); }
+    void setWaitsAbandoned(bool abandoned) override { m_line.setWaitsAbandoned(abandoned); }
+    bool isOpen() const override { return m_line.isOpen(); }
+    const OpenFailure &lastOpenFailure() const override { return m_line.lastOpenFailure(); }
 
     // Starts counting afresh, before an exchange.
     void resetCounts();

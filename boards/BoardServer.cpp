@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,7 @@ struct BoardServer::Impl {
     std::size_t m_sentOfFront = 0;
     Clock::time_point m_nextByteDue;    // when the next byte of the front reply may go
     bool m_waitingWritable = false;     // the pseudo-terminal's buffer was full
+    std::atomic<Clock::rep> m_lastByteSentAt{0};   // ticks of Clock
 
     std::thread m_thread;
 };
@@ -240,6 +242,7 @@ bool BoardServer::Impl::sendDue()
             return false;
         }
         m_sentOfFront += static_cast<std::size_t>(written);
+        m_lastByteSentAt = Clock::now().time_since_epoch().count();
         if (!m_options.fast)
             m_nextByteDue += written * m_byteTime;
         if (static_cast<std::size_t>(written) < due) {
@@ -267,4 +270,9 @@ BoardServer::~BoardServer() = default;
 const std::string &BoardServer::devicePath() const
 {
     return m_impl->m_devicePath;
+}
+
+std::chrono::steady_clock::time_point BoardServer::lastByteSentAt() const
+{
+    return Clock::time_point(Clock::duration(m_impl->m_lastByteSentAt.load()));
 }

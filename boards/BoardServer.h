@@ -5,6 +5,7 @@
 
 #include "BoardModel.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
 
     // Path of the slave side, e.g. "/dev/pts/7".
     const std::string &devicePath() const;
+    // When the last byte of a reply went onto the line, for benchmarks that time what a
+    // host does after it; the clock's epoch before the first.
+    std::chrono::steady_clock::time_point lastByteSentAt() const;
 
 private:
     struct Impl;

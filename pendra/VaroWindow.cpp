@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "PictureBox.h"
 #include "PortFailure.h"
+#include "ReplyStatus.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
@@ -49,7 +50,7 @@ QString checkCaption(int number)
 } // namespace
 
 VARO::VARO(SerialLine &line, QWidget *parent)
-    : QWidget(parent), m_line(line)
+    : QWidget(parent), m_lineThread(line)
 {
     setObjectName(QStringLiteral("VARO"));
     setWindowTitle(QString::fromLatin1(Texts::kCaption));
@@ -160,7 +161,8 @@ std::array<QCheckBox *, 8> VARO::buildCheckRow(QWidget *frame, int firstNumber,
 
 void VARO::VAROLoad()
 {
-    const StartOutcome outcome = openAtStart(m_line);
+    // The window is not shown yet, so it may wait for the line thread here.
+    const StartOutcome outcome = m_lineThread.runNow([](SerialLine &line) { return openAtStart(line); });
     // The mark only shows which port the start opened; it starts no port switch.
     (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
     if (!outcome.opened)
@@ -170,7 +172,11 @@ void VARO::VAROLoad()
 
 void VARO::VAROUnload()
 {
-    m_line.CLOSECOM();
+    // A poll under way is given up, what is queued is dropped, and the port closes before
+    // the window goes: the wait is at most one short slice of the line's.
+    m_lineThread.abandonAll();
+    m_polling = false;
+    m_lineThread.runNow([](SerialLine &line) { line.CLOSECOM(); });
     // The window is gone: no more polls of a closed port.
     Timer1->stop();
 }
@@ -193,8 +199,18 @@ void VARO::Option2Click()
 
 void VARO::moveTo(Com com, const char *errorText)
 {
-    if (!movePort(m_line, com))
-        ui::showPortFailure(errorText, {m_line.lastOpenFailure()}, portadvice::Language::English);
+    // Readings of the port being left are not shown any more.
+    if (m_polling) {
+        m_lineThread.abandon(m_pollJob);
+        m_polling = false;
+    }
+    m_lineThread.post([com](SerialLine &line) { return movePort(line, com); },
+                      [this, errorText](bool opened, const ui::LineState &line) {
+                          showLineState(line);
+                          if (!opened)
+                              ui::showPortFailure(errorText, {line.lastOpenFailure},
+                                                  portadvice::Language::English);
+                      });
 }
 
 void VARO::HScroll1Change()
@@ -211,19 +227,39 @@ void VARO::showAnalogOutput(QScrollBar *scrollBar, QLineEdit *textBox, int comma
 {
     const int value = scrollBar->value();
     textBox->setText(text(aoutVoltText(value)));
-    WriteAout(m_line, command, value);
+    m_lineThread.post([command, value](SerialLine &line) { WriteAout(line, command, value); },
+                      [](const ui::LineState &) {});
 }
 
 void VARO::Timer1Timer()
 {
-    // A tick while a port message is open waits for the box to close.
-    if (ui::messageOpen())
+    // A tick while a port message is open waits for the box to close; one that meets a
+    // poll still under way (a board that does not answer) starts none.
+    if (ui::messageOpen() || m_polling)
         return;
     std::array<bool, 8> outputs{};
     for (int bit = 0; bit < 8; ++bit)
         outputs[bit] = m_outputBoxes[bit]->isChecked();
     const int outputValue = outputByte(outputs);
-    const PollReadings readings = pollBoard(m_line, outputValue);
+    m_polling = true;
+    m_pollJob = m_lineThread.post(
+        [outputValue](SerialLine &line) { return pollBoard(line, outputValue); },
+        [this, outputValue](const PollReadings &readings, const ui::LineState &line) {
+            m_polling = false;
+            showLineState(line);
+            showReadings(outputValue, readings);
+        });
+}
+
+void VARO::showLineState(const ui::LineState &line)
+{
+    const QString caption = QString::fromLatin1(Texts::kCaption);
+    const QString lost = ui::lostPortText(line.lostDevice);
+    setWindowTitle(lost.isEmpty() ? caption : caption + QStringLiteral(" – ") + lost);
+}
+
+void VARO::showReadings(int outputValue, const PollReadings &readings)
+{
     Text8->setText(text(NumberText(outputValue)));
     for (std::size_t row = 0; row < m_pictures.size(); ++row) {
         m_pictures[row]->setShapeWidthTwips(shapeWidthTwips(readings.words[row]));

@@ -5,6 +5,7 @@
 // All state lives in the controls. Every handler runs inside ui::guarded.
 #pragma once
 
+#include "LineThread.h"
 #include "Panel.h"
 #include "VaroLayout.h"
 
@@ -26,7 +27,8 @@ class PictureBox;
 
 class VARO : public QWidget {
 public:
-    // Builds the controls, starts Timer1 and runs VAROLoad.
+    // Builds the controls, starts Timer1 and runs VAROLoad. From then on every exchange
+    // with `line` runs on the window's line thread.
     explicit VARO(SerialLine &line, QWidget *parent = nullptr);
 
     // Event handlers, one per control event.
@@ -37,6 +39,9 @@ public:
     void HScroll1Change();
     void HScroll2Change();
     void Timer1Timer();
+
+    // The thread that runs the exchanges; tests wait for it to fall idle.
+    const ui::LineThread &lineThread() const { return m_lineThread; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,8 +56,13 @@ private:
     void place(QWidget *control, const TwipsRect &where) const;
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
+    void showReadings(int outputValue, const PollReadings &readings);
+    // The caption names a port that went away while it is waited for.
+    void showLineState(const ui::LineState &line);
 
-    SerialLine &m_line;
+    ui::LineThread m_lineThread;
+    ui::LineThread::JobId m_pollJob = 0;
+    bool m_polling = false;   // a poll has been posted and its readings are not shown yet
 
     // Controls keep the names of the window's design.
     QGroupBox *Frame1;

@@ -4,13 +4,16 @@
 //
 // Beyond the six, a line offers two short waits that keep requests and replies in step
 // (replies carry no length or end mark), the out-of-step mark those waits serve, and the
-// name of a port that went away. A line without a clock or a device, like a scripted one,
-// keeps the defaults.
+// name of a port that went away; a hint of how many bytes a reply will bring, and a way
+// for the line's owner to give up a wait from another thread. A line without a clock or a
+// device, like a scripted one, keeps the defaults.
 #pragma once
 
 #include "OpenFailure.h"
 
 #include <string>
+
+struct OpenFailure;
 
 class SerialLine {
 public:
@@ -54,9 +57,19 @@ public:
         return kNone;
     }
 
-    // Why the last OPENCOM failed, for the user; kind None when it opened or when the
-    // line cannot tell.
-    virtual OpenFailure lastOpenFailure() const { return {}; }
+    // A hint that the next `count` reads are one reply: the line may let the bytes gather
+    // before it reads them instead of waking for each one. READBYTE keeps its meaning.
+    virtual void expectBytes(int count) { (void)count; }
+    // The one call that may come from another thread. While abandoned, READBYTE gives
+    // kNoData at once and SENDBYTE sends nothing, and a wait under way ends within a short
+    // slice, so that an exchange nobody wants any more (the window closed, the port
+    // changed) ends without waiting out its time-outs.
+    virtual void setWaitsAbandoned(bool abandoned) { (void)abandoned; }
+
+    // Whether a port is open.
+    virtual bool isOpen() const = 0;
+    // Why the last open failed; kind None after a successful one.
+    virtual const OpenFailure &lastOpenFailure() const = 0;
 
     // Set when a reply came short or long: the bytes still on the line may belong to it,
     // so the next exchange waits for quiet before its request (see ReplyFraming).

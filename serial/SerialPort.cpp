@@ -9,7 +9,9 @@
 #include <iostream>
 
 namespace {
+
 constexpr int kOpened = 1;
+
 } // namespace
 
 SerialPort::SerialPort(std::ostream &diagnostics) : m_diagnostics(diagnostics) {}
@@ -101,53 +103,115 @@ void SerialPort::SENDBYTE(int value)
 {
     reopenLostPort();
     m_timedOut = false;
-    if (!m_port)
+    if (!m_port || m_abandoned)
         return;
     const auto deadline = PortBackend::Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     std::string whyGone;
-    switch (m_port->writeByte(static_cast<unsigned char>(value), deadline, whyGone)) {
-    case PortBackend::IoStatus::Done:
-        break;
-    case PortBackend::IoStatus::TimedOut:
-        m_diagnostics << "serial: " << m_port->name() << ": output stalled, byte dropped" << std::endl;
-        break;
-    case PortBackend::IoStatus::Gone:
-        closeAfterLoss(whyGone);
-        break;
+    for (;;) {
+        const auto sliceEnd = std::min(deadline, PortBackend::Clock::now() + kWaitSlice);
+        switch (m_port->writeByte(static_cast<unsigned char>(value), sliceEnd, whyGone)) {
+        case PortBackend::IoStatus::Done:
+            return;
+        case PortBackend::IoStatus::TimedOut:
+            if (sliceEnd < deadline && !m_abandoned)
+                continue;
+            m_diagnostics << "serial: " << m_port->name() << ": output stalled, byte dropped" << std::endl;
+            return;
+        case PortBackend::IoStatus::Gone:
+            closeAfterLoss(whyGone);
+            return;
+        }
     }
 }
 
 int SerialPort::READBYTE()
 {
+    if (m_bytesDue > 0)
+        --m_bytesDue;
     const int value = m_readPos == m_endPos && !refill() ? kNoData : m_buffer[m_readPos++];
     // The reply is under way: the next send or clear begins another exchange.
     m_exchangeBegins = true;
     return value;
 }
 
+void SerialPort::expectBytes(int count)
+{
+    m_bytesDue = std::max(0, count);
+    m_replyUnderWay = false;
+}
+
+void SerialPort::setWaitsAbandoned(bool abandoned)
+{
+    {
+        std::lock_guard lock(m_abandonMutex);
+        m_abandoned = abandoned;
+    }
+    m_abandonChanged.notify_all();
+}
+
+void SerialPort::sleepUntil(PortBackend::Clock::time_point until)
+{
+    std::unique_lock lock(m_abandonMutex);
+    m_abandonChanged.wait_until(lock, until, [this] { return m_abandoned.load(); });
+}
+
+// One read of what has arrived, waiting until `deadline` for the first byte.
+PortBackend::IoStatus SerialPort::readUntil(PortBackend::Clock::time_point deadline)
+{
+    size_t count = 0;
+    std::string whyGone;
+    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
+    if (status == PortBackend::IoStatus::Done) {
+        m_readPos = 0;
+        m_endPos = count;
+    } else if (status == PortBackend::IoStatus::Gone) {
+        closeAfterLoss(whyGone);
+    }
+    return status;
+}
+
 // Fills the empty buffer with whatever has arrived, waiting up to the time-out for the
 // first byte (not at all once a read has timed out). False when nothing came.
 bool SerialPort::refill()
 {
-    if (!m_port)
+    if (!m_port || m_abandoned)
         return false;
     const auto now = PortBackend::Clock::now();
     const auto deadline = m_timedOut ? now : now + std::chrono::milliseconds(m_timeoutMs);
-    size_t count = 0;
-    std::string whyGone;
-    switch (m_port->readSome(m_buffer, deadline, count, whyGone)) {
-    case PortBackend::IoStatus::Done:
-        m_readPos = 0;
-        m_endPos = count;
-        return true;
-    case PortBackend::IoStatus::TimedOut:
-        m_timedOut = true;
-        return false;
-    case PortBackend::IoStatus::Gone:
-        closeAfterLoss(whyGone);
-        return false;
+    if (m_bytesDue > 0 && m_replyUnderWay && !m_timedOut) {
+        // Once the reply has begun, bytes already there are taken at once; otherwise its
+        // next bytes may gather for their line time (this read's byte is one of those due,
+        // hence + 1). The first byte, and the last few, are waited for as they come, so
+        // that neither the reply's start nor its end is taken late.
+        switch (readUntil(now)) {
+        case PortBackend::IoStatus::Done:
+            return true;
+        case PortBackend::IoStatus::Gone:
+            return false;
+        case PortBackend::IoStatus::TimedOut:
+            break;
+        }
+        if (m_bytesDue + 1 >= kMinGatherBytes)
+            sleepUntil(std::min(deadline, now + std::min(m_bytesDue + 1, kMaxGatherBytes) * byteTime()));
     }
-    return false;
+    for (;;) {
+        if (!m_port || m_abandoned)
+            return false;
+        // Bounded slices, so that an abandoned wait ends soon whatever the backend.
+        const auto sliceEnd = std::min(deadline, PortBackend::Clock::now() + kWaitSlice);
+        switch (readUntil(sliceEnd)) {
+        case PortBackend::IoStatus::Done:
+            m_replyUnderWay = true;
+            return true;
+        case PortBackend::IoStatus::TimedOut:
+            if (sliceEnd < deadline)
+                continue;
+            m_timedOut = true;
+            return false;
+        case PortBackend::IoStatus::Gone:
+            return false;
+        }
+    }
 }
 
 void SerialPort::closeAfterLoss(const std::string &whyGone)
@@ -180,9 +244,9 @@ bool SerialPort::byteWithin(int byteTimes)
 {
     if (m_readPos < m_endPos)
         return true;
-    if (!m_port)
+    if (!m_port || m_abandoned)
         return false;
-    return fillBuffer(PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes))
+    return readUntil(PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes))
            == PortBackend::IoStatus::Done;
 }
 
@@ -196,26 +260,12 @@ void SerialPort::dropUntilQuiet(int quietMs, int byteTimes)
     // A line that never falls quiet costs at most the read time-out (or one guard time).
     const Clock::time_point giveUp =
         Clock::now() + std::max<Clock::duration>(std::chrono::milliseconds(m_timeoutMs), guard);
-    // Each byte that comes is dropped and starts the quiet time again.
-    while (m_port && Clock::now() < giveUp
-           && fillBuffer(std::min(Clock::now() + guard, giveUp)) == PortBackend::IoStatus::Done) {
+    // Each byte that comes is dropped and starts the quiet time again; each wait is one
+    // guard time at most, so that an abandoned one ends soon.
+    while (m_port && !m_abandoned && Clock::now() < giveUp
+           && readUntil(std::min(Clock::now() + guard, giveUp)) == PortBackend::IoStatus::Done) {
     }
     dropBuffer();
-}
-
-// Reads what arrives until the deadline into the empty buffer; on Gone the port is closed.
-PortBackend::IoStatus SerialPort::fillBuffer(PortBackend::Clock::time_point deadline)
-{
-    size_t count = 0;
-    std::string whyGone;
-    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
-    if (status == PortBackend::IoStatus::Done) {
-        m_readPos = 0;
-        m_endPos = count;
-    } else if (status == PortBackend::IoStatus::Gone) {
-        closeAfterLoss(whyGone);
-    }
-    return status;
 }
 
 // The time one byte takes on the line: start bit, data bits, parity bit, stop bits.
@@ -231,4 +281,5 @@ void SerialPort::dropBuffer()
 {
     m_readPos = 0;
     m_endPos = 0;
+    m_bytesDue = 0;
 }

@@ -11,14 +11,23 @@
 #include "SerialLine.h"
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class SerialPort : public SerialLine {
 public:
     // READBYTE's wait before any TIMEOUTS call.
     static constexpr int kDefaultTimeoutMs = 10000;
+    // Longest single wait inside the backend; an abandoned wait ends within it.
+    static constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+    // At most this many expected bytes are let gather before they are read, and fewer
+    // than kMinGatherBytes are read as they come.
+    static constexpr int kMaxGatherBytes = 256;
+    static constexpr int kMinGatherBytes = 8;
 
     explicit SerialPort(std::ostream &diagnostics);
     SerialPort();
@@ -54,15 +63,24 @@ public:
     // The device of the port that went away, while it is waited for; else empty.
     const std::string &lostDevice() const override { return m_lostDevice; }
 
-    bool isOpen() const { return m_port != nullptr; }
+
+    // While bytes of an announced reply are still due and none has arrived, a read first
+    // waits for the line time of the bytes due (at most kMaxGatherBytes of them), then
+    // takes all that has arrived: a reply costs a few wake-ups, not one per byte.
+    void expectBytes(int count) override;
+    void setWaitsAbandoned(bool abandoned) override;
+
+    bool isOpen() const override { return m_port != nullptr; }
     // Why the last open failed; kind None after a successful one.
-    OpenFailure lastOpenFailure() const override { return m_lastOpenFailure; }
+    const OpenFailure &lastOpenFailure() const override { return m_lastOpenFailure; }
 
 private:
     // `asked` names what the caller asked for in the message of a failure.
     int open(const std::string &device, const PortConfig &config, const std::string &asked);
     bool refill();
-    PortBackend::IoStatus fillBuffer(PortBackend::Clock::time_point deadline);
+    PortBackend::IoStatus readUntil(PortBackend::Clock::time_point deadline);
+    // Sleeps until `until` or until the waits are abandoned.
+    void sleepUntil(PortBackend::Clock::time_point until);
     void closeAfterLoss(const std::string &whyGone);
     void usePort(std::unique_ptr<PortBackend> port, const std::string &device,
                  const PortConfig &config);
@@ -88,4 +106,10 @@ private:
     size_t m_endPos = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
     bool m_timedOut = false;
+    int m_bytesDue = 0;             // of the reply announced by expectBytes
+    bool m_replyUnderWay = false;   // a byte of it has come
+
+    std::atomic<bool> m_abandoned{false};
+    std::mutex m_abandonMutex;
+    std::condition_variable m_abandonChanged;
 };

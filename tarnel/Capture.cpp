@@ -25,6 +25,7 @@ CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record
     framing::beginExchange(line);
     line.SENDBYTE(kRequestStart);
     line.SENDBYTE(Steuerbyte(settings));
+    line.expectBytes(result.reply.expected);
 
     readInto(line, result.threshold, result.reply);
     for (std::int32_t &sample : record.WerteA)

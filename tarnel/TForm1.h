@@ -4,14 +4,17 @@
 #pragma once
 
 #include "Capture.h"
+#include "CaptureProgress.h"
 #include "ComChoice.h"
 #include "Record.h"
+#include "LineThread.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -33,7 +36,8 @@ namespace tarnel {
 class TForm1 : public QWidget {
 public:
     // Builds the window and runs FormCreate, which opens the port on `line`; any message
-    // of the start-up is shown before the window is.
+    // of the start-up is shown before the window is. From then on every exchange with
+    // `line` runs on the window's line thread.
     explicit TForm1(SerialLine &line, QWidget *parent = nullptr);
 
     // Start-up and handlers. Every event reaches its handler through ui::guard.
@@ -80,6 +84,10 @@ public:
     QString statusText() const;
     // Save, open, picture, measurements and cursors (TForm1Records.cpp).
     ui::RecordActions &recordActions() const { return *m_recordActions; }
+    // The thread that runs the exchanges; tests wait for it to fall idle.
+    const ui::LineThread &lineThread() const { return m_lineThread; }
+    // A capture has been posted and has not ended yet.
+    bool capturing() const { return m_capturing; }
 
     // Controls.
     ui::PaintBox *PaintBox1;
@@ -121,23 +129,36 @@ private:
     void connectHandlers();
     void configureScrollBar();
 
-    void captureAndDraw();
+    // Posts a capture with the settings as they stand now.
+    void startCapture();
+    // Stores the record whole, follows up a single shot asked for meanwhile, draws, and
+    // switches the cycle's timer on again when it runs.
+    void captureEnded(const CaptureSettings &settings, const Record &record,
+                      const CaptureResult &result, const ui::LineState &line);
+    // A capture has ended or was abandoned: a single shot asked for meanwhile follows,
+    // and a running cycle goes on.
+    void followUp();
     void chooseTimebase(int index);
     void chooseSource(std::uint8_t source, QPushButton *chosen);
 
     // TForm1Records.cpp: the record actions, the shown record they save and measure, and
     // showing a record opened from a file.
     void setUpRecords();
-    void recordCaptured(const tarnel::CaptureResult &result);
+    // `settings` are those the capture was made with.
+    void recordCaptured(const tarnel::CaptureSettings &settings, const tarnel::CaptureResult &result);
     void openRecord(const record::Record &opened);
 
-    SerialLine &m_line;
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
+    ui::LineThread m_lineThread;
     ui::ComChoice m_comChoice;
     QLabel *m_statusLine;
     ui::RecordActions *m_recordActions = nullptr;
     std::optional<record::Record> m_shown;   // the captured or opened record on the screen
+    std::unique_ptr<ui::CaptureProgress> m_progress;
+    ui::LineThread::JobId m_captureJob = 0;
+    bool m_capturing = false;
+    bool m_singleShotDue = false;   // Single shot clicked while a capture ran
 };
 
 } // namespace tarnel

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 constexpr int kCom1 = 0;
@@ -37,15 +39,16 @@ namespace tarnel {
 
 void TForm1::FormCreate()
 {
-    // COM2 first, COM1 only when COM2 fails; Com2 stays marked when neither opens.
-    const int com2Result = m_line.OPENCOM(ui::kComPorts[kCom2].mode);
-    const OpenFailure com2Failure = m_line.lastOpenFailure();
+    // COM2 first, COM1 only when COM2 fails; Com2 stays marked when neither opens. The
+    // window is not shown yet, so it may wait for the line thread here.
+    OpenFailure com2Failure, com1Failure;
+    const bool com2Opened = m_comChoice.openNow(kCom2, com2Failure);
     m_comChoice.mark(kCom2);
-    if (com2Result == 0) {
-        if (m_line.OPENCOM(ui::kComPorts[kCom1].mode) != 0)
+    if (!com2Opened) {
+        if (m_comChoice.openNow(kCom1, com1Failure))
             m_comChoice.mark(kCom1);
         else
-            ui::showPortFailure(ui::kNoComOpened, {com2Failure, m_line.lastOpenFailure()},
+            ui::showPortFailure(ui::kNoComOpened, {com2Failure, com1Failure},
                                 portadvice::Language::German);
     }
     FarbeA = ui::hotLight();
@@ -67,7 +70,18 @@ QString TForm1::statusText() const
 
 void TForm1::RadioGroup1Click()
 {
-    m_comChoice.pick(RadioGroup1Items[kCom1]->isChecked() ? kCom1 : kCom2);
+    const int item = RadioGroup1Items[kCom1]->isChecked() ? kCom1 : kCom2;
+    // The capture under way belongs to the port being left: nothing of it is kept.
+    const bool abandoning = m_capturing && item != m_comChoice.markedItem();
+    if (abandoning) {
+        m_lineThread.abandon(m_captureJob);
+        m_capturing = false;
+        m_progress->ended();
+        m_statusLine->clear();
+    }
+    m_comChoice.pick(item);
+    if (abandoning)
+        followUp();
 }
 
 void TForm1::StartClick()
@@ -87,10 +101,12 @@ void TForm1::StoppClick()
 
 void TForm1::Timer1Timer()
 {
-    // Off for the whole pass, so ticks never pile up; an error below leaves it off.
+    // Off for the whole pass, so ticks never pile up: the end of the capture switches it
+    // on again, and an error while drawing leaves it off. A tick can meet a capture under
+    // way only when Start was clicked during one; that capture's end goes on with the cycle.
     Timer1->stop();
-    captureAndDraw();
-    Timer1->start();
+    if (!m_capturing)
+        startCapture();
 }
 
 void TForm1::SingelClick()
@@ -100,20 +116,75 @@ void TForm1::SingelClick()
         Stopp->hide();
         Timer1->stop();
     }
-    captureAndDraw();
+    if (m_capturing)
+        m_singleShotDue = true;
+    else
+        startCapture();
 }
 
-void TForm1::captureAndDraw()
+namespace {
+
+struct Captured {
+    tarnel::Record record;
+    tarnel::CaptureResult result;
+};
+
+} // namespace
+
+void TForm1::startCapture()
 {
-    const tarnel::CaptureResult result = tarnel::Aufnahme(m_line, m_settings, m_record);
+    // Settings are taken now; a change made while the capture runs goes out with the next.
+    const tarnel::CaptureSettings settings = m_settings;
+    m_capturing = true;
+    m_captureJob = m_lineThread.post(
+        [settings](SerialLine &line) {
+            auto captured = std::make_unique<Captured>();
+            captured->result = tarnel::Aufnahme(line, settings, captured->record);
+            return captured;
+        },
+        [this, settings](std::unique_ptr<Captured> captured, const ui::LineState &line) {
+            captureEnded(settings, captured->record, captured->result, line);
+        });
+    m_progress->started(tarnel::replyLength(settings.ZweiKanal));
+}
+
+void TForm1::captureEnded(const CaptureSettings &settings, const Record &record,
+                          const CaptureResult &result, const ui::LineState &line)
+{
+    m_capturing = false;
+    m_progress->ended();
+    // The window's record changes whole, here and only here; WerteB only in two-channel mode.
+    m_record.WerteA = record.WerteA;
+    if (settings.ZweiKanal == 1)
+        m_record.WerteB = record.WerteB;
     TriggerWert->setText(QString::number(result.threshold));
-    m_statusLine->setText(ui::replyStatusText(result.reply.received, result.reply.expected,
-                                              result.reply.moreFollowed));
-    recordCaptured(result);
+    // A port that went away explains a missing reply better than the reply's count does.
+    m_statusLine->setText(line.lostDevice.empty()
+                              ? ui::replyStatusText(result.reply.received, result.reply.expected,
+                                                    result.reply.moreFollowed)
+                              : ui::lostPortText(line.lostDevice));
+    recordCaptured(settings, result);
+    // Before the drawing, which may fail: a single shot asked for is a click of its own.
+    if (m_singleShotDue) {
+        m_singleShotDue = false;
+        startCapture();
+    }
     Fensteranfang = ScrollBar1->value();
     PlotA(Fensteranfang);
-    if (m_settings.ZweiKanal == 1)
+    if (settings.ZweiKanal == 1)
         PlotB(Fensteranfang);
+    if (Start->isHidden() && !m_capturing)
+        Timer1->start();
+}
+
+void TForm1::followUp()
+{
+    if (m_singleShotDue) {
+        m_singleShotDue = false;
+        startCapture();
+    } else if (Start->isHidden()) {
+        Timer1->start();
+    }
 }
 
 void TForm1::ZKanalClick()

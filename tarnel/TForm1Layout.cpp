@@ -87,13 +87,14 @@ QToolButton *makeEdgeButton(QWidget *parent, ui::ArrowDirection direction, const
 namespace tarnel {
 
 TForm1::TForm1(SerialLine &line, QWidget *parent)
-    : QWidget(parent), m_line(line),
-      m_comChoice(line, 1, [this](int item) { RadioGroup1Items[item]->setChecked(true); })
+    : QWidget(parent), m_lineThread(line),
+      m_comChoice(m_lineThread, 1, [this](int item) { RadioGroup1Items[item]->setChecked(true); })
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(makeFont(kDefaultFamily, kDefaultFontPx));
     ui::placeWindow(*this, kWindowTopLeft, kWindowOuterSize);
     buildControls();
+    m_progress = std::make_unique<ui::CaptureProgress>(*m_statusLine, m_lineThread);
     configureScrollBar();
     connectHandlers();
     FormCreate();

@@ -38,9 +38,10 @@ void TForm1::setUpRecords()
             [this] { m_recordActions->shownChanged(); });
 }
 
-void TForm1::recordCaptured(const tarnel::CaptureResult &result)
+void TForm1::recordCaptured(const tarnel::CaptureSettings &settings,
+                            const tarnel::CaptureResult &result)
 {
-    m_shown = record::toRecord(m_settings, m_record, result.threshold, result.reply,
+    m_shown = record::toRecord(settings, m_record, result.threshold, result.reply,
                                record::now());
     m_recordActions->shownChanged();
 }

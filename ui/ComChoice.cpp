@@ -1,5 +1,6 @@
 #include "ComChoice.h"
 
+#include "LineThread.h"
 #include "PortFailure.h"
 #include "SerialLine.h"
 
@@ -7,7 +8,7 @@
 
 namespace ui {
 
-ComChoice::ComChoice(SerialLine &line, int markedItem, std::function<void(int item)> showMarked)
+ComChoice::ComChoice(LineThread &line, int markedItem, std::function<void(int item)> showMarked)
     : m_line(line), m_markedItem(markedItem), m_showMarked(std::move(showMarked))
 {
 }
@@ -18,24 +19,47 @@ void ComChoice::mark(int item)
     m_showMarked(item);
 }
 
+bool ComChoice::openNow(int item, OpenFailure &failure)
+{
+    const auto [opened, why] = m_line.runNow([item](SerialLine &line) {
+        const bool opened = line.OPENCOM(kComPorts[item].mode) != 0;
+        return std::pair{opened, opened ? OpenFailure{} : line.lastOpenFailure()};
+    });
+    failure = why;
+    return opened;
+}
+
 void ComChoice::pick(int item)
 {
     if (item == m_markedItem)
         return;
     mark(item);
-    if (openMarked())
-        return;
-    mark(1 - item);
-    openMarked();
+    m_line.post(
+        [item](SerialLine &line) {
+            PickOutcome outcome;
+            outcome.pickedOpened = line.OPENCOM(kComPorts[item].mode) != 0;
+            if (outcome.pickedOpened)
+                return outcome;
+            outcome.failures[item] = line.lastOpenFailure();
+            const int other = 1 - item;
+            outcome.otherOpened = line.OPENCOM(kComPorts[other].mode) != 0;
+            if (!outcome.otherOpened)
+                outcome.failures[other] = line.lastOpenFailure();
+            return outcome;
+        },
+        [this, item](const PickOutcome &outcome, const LineState &) { showOutcome(item, outcome); });
 }
 
-bool ComChoice::openMarked()
+void ComChoice::showOutcome(int picked, const PickOutcome &outcome)
 {
-    const ComPort &port = kComPorts[m_markedItem];
-    if (m_line.OPENCOM(port.mode) != 0)
-        return true;
-    showPortFailure(port.failure, {m_line.lastOpenFailure()}, portadvice::Language::German);
-    return false;
+    if (outcome.pickedOpened)
+        return;
+    showPortFailure(kComPorts[picked].failure, {outcome.failures[picked]},
+                    portadvice::Language::German);
+    mark(1 - picked);
+    if (!outcome.otherOpened)
+        showPortFailure(kComPorts[1 - picked].failure, {outcome.failures[1 - picked]},
+                        portadvice::Language::German);
 }
 
 } // namespace ui

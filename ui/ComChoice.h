@@ -2,12 +2,14 @@
 // what is said when one does not open, and the chain a pick of the user runs.
 #pragma once
 
+#include "PortBackend.h"
+
 #include <array>
 #include <functional>
 
-class SerialLine;
-
 namespace ui {
+
+class LineThread;
 
 struct ComPort {
     const char *item;      // the radio group's item
@@ -23,27 +25,40 @@ inline constexpr std::array<ComPort, 2> kComPorts{{
 // Start-up message when neither port opens.
 inline constexpr const char *kNoComOpened = "Öffnen der Com fehlgeschlagen";
 
+// What the opens of one pick gave: the picked port, and the other one if that failed.
+struct PickOutcome {
+    bool pickedOpened = false;
+    bool otherOpened = false;
+    std::array<OpenFailure, 2> failures;   // by item, for those that failed
+};
+
 // The marked item of the group, and the user's pick of one. The window keeps its radio
-// buttons; `showMarked` checks the button of an item that becomes marked.
+// buttons; `showMarked` checks the button of an item that becomes marked. The opens run
+// on the line thread.
 class ComChoice {
 public:
-    ComChoice(SerialLine &line, int markedItem, std::function<void(int item)> showMarked);
+    ComChoice(LineThread &line, int markedItem, std::function<void(int item)> showMarked);
 
     int markedItem() const { return m_markedItem; }
 
     // Marks `item` and shows it, opening nothing.
     void mark(int item);
 
+    // Opens `item`'s port and waits for the result: the start-up's opens, made before the
+    // window shows. True when it opened; else `failure` says why.
+    bool openNow(int item, OpenFailure &failure);
+
     // A pick of the user. A pick of the marked item does nothing. Otherwise marks it and
     // opens its port; on failure says so, marks the other item and opens that port once
     // more: when that fails too, says so and stops there, instead of swinging between the
-    // two for ever.
+    // two for ever. Both opens are one exchange on the line thread; the messages and the
+    // mark follow when it has ended.
     void pick(int item);
 
 private:
-    bool openMarked();
+    void showOutcome(int picked, const PickOutcome &outcome);
 
-    SerialLine &m_line;
+    LineThread &m_line;
     int m_markedItem;
     std::function<void(int item)> m_showMarked;
 };

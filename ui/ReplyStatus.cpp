@@ -12,10 +12,11 @@ QString replyStatusText(int received, int expected, bool moreFollowed)
     return QStringLiteral("Antwort unvollständig: %1 von %2 Bytes").arg(received).arg(expected);
 }
 
-QString lostPortText(const std::string &device)
+QString lostPortText(const std::string &lostDevice)
 {
-    return QStringLiteral("Verbindung zum Board verloren – warte auf %1")
-        .arg(QString::fromLocal8Bit(device.data(), qsizetype(device.size())));
+    if (lostDevice.empty())
+        return {};
+    return QStringLiteral("Verbindung zum Board verloren – warte auf %1").arg(QString::fromStdString(lostDevice));
 }
 
 } // namespace ui

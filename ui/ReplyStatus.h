@@ -14,8 +14,8 @@ namespace ui {
 // empty when the reply came whole.
 QString replyStatusText(int received, int expected, bool moreFollowed = false);
 
-// "Verbindung zum Board verloren – warte auf /dev/ttyUSB0": the port went away and the line
-// opens it again as soon as it is back.
-QString lostPortText(const std::string &device);
+// "Verbindung zum Board verloren – warte auf /dev/ttyUSB0" while the port of `lostDevice`
+// is waited for; empty when it is empty.
+QString lostPortText(const std::string &lostDevice);
 
 } // namespace ui

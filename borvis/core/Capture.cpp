@@ -22,6 +22,7 @@ AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record
     framing::beginExchange(line);
     for (const std::uint8_t byte : request)
         line.SENDBYTE(byte);
+    line.expectBytes(kReplyBytes);
 
     AufnahmeResult result;
     result.head = readCounted(line, result.bytesReceived);

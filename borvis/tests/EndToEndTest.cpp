@@ -4,6 +4,7 @@
 #include "BorvisBoard.h"
 #include "Capture.h"
 #include "Colors.h"
+#include "LineIdle.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "RecordFile.h"
@@ -69,6 +70,7 @@ TEST_F(EndToEndTest, SingleShotInTheWindowDrawsBothTraces)
     borvis::TForm1 form(port);
     EXPECT_TRUE(messages.shown.empty());
     form.findChild<QAbstractButton *>("Button9")->click();
+    ASSERT_TRUE(ui::waitForLineIdle(form.lineThread()));
 
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
     EXPECT_EQ(form.findChild<QLineEdit *>("Edit4")->text(), "1");

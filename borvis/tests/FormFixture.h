@@ -1,9 +1,11 @@
 // A TForm1 on a scripted line, with its message boxes recorded, and ways to reach its
-// controls by name as the user sees them.
+// controls by name as the user sees them. Clicks and ticks wait for the exchanges they
+// post to run on the window's line thread and their results to be shown.
 #pragma once
 
-#include "FakeSerialLine.h"
+#include "BlockingFakeLine.h"
 #include "Guard.h"
+#include "LineIdle.h"
 #include "PaintBox.h"
 #include "RecordingMessages.h"
 #include "TForm1.h"
@@ -24,7 +26,7 @@ protected:
     void open(std::set<std::string> ports = {"COM1"}, std::map<std::string, OpenFailure> failures = {})
     {
         form.reset();
-        line = FakeSerialLine();
+        static_cast<FakeSerialLine &>(line) = FakeSerialLine();
         line.availablePorts = std::move(ports);
         line.openFailures = std::move(failures);
         form = std::make_unique<borvis::TForm1>(line);
@@ -39,7 +41,12 @@ protected:
         return found;
     }
 
-    void click(const char *name) { control<QAbstractButton>(name)->click(); }
+    void settle() { ASSERT_TRUE(ui::waitForLineIdle(form->lineThread())); }
+    void click(const char *name)
+    {
+        control<QAbstractButton>(name)->click();
+        settle();
+    }
     QLineEdit *edit(const char *name) const { return control<QLineEdit>(name); }
     // PaintBox has no meta-object of its own; the name identifies it.
     ui::PaintBox *paintBox() const { return static_cast<ui::PaintBox *>(control("PaintBox1")); }
@@ -53,7 +60,11 @@ protected:
     }
 
     // A timer tick as the timer delivers it: inside the guard.
-    void tick() { ui::guarded([this] { form->Timer1Timer(); }); }
+    void tick()
+    {
+        ui::guarded([this] { form->Timer1Timer(); });
+        settle();
+    }
 
     // The bytes sent since the last call.
     std::vector<int> takeSent()
@@ -63,7 +74,7 @@ protected:
         return sent;
     }
 
-    FakeSerialLine line;
+    BlockingFakeLine line;
     ui::RecordingMessages messages;
     std::unique_ptr<borvis::TForm1> form;
 };

@@ -254,7 +254,8 @@ TEST_F(WindowTest, RunningTimerCapturesOnItsTick)
     scriptFullReply();
     edit("Edit1")->setText("9");
     click("start");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return line.count(SerialCall::Read) == 903; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->lineThread().idle() && line.count(SerialCall::Read) == 903; }, 5000));
     click("Stopp");
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{0xAA, 0x00, 0x09, 0x00, 0x00}));
 }
@@ -337,6 +338,10 @@ TEST_F(WindowTest, StatusLineReportsAMissingShortOrLongReplyUntilACompleteOne)
     line.answers.push_back(7);
     click("Button9");
     EXPECT_EQ(status->text(), "Antwort zu lang: Aufnahme vermutlich verschoben");
+    // A port that went away is named while it is waited for.
+    line.lost = "/dev/ttyUSB0";
+    click("Button9");
+    EXPECT_EQ(status->text(), "Verbindung zum Board verloren – warte auf /dev/ttyUSB0");
 }
 
 } // namespace

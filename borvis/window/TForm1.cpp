@@ -71,10 +71,11 @@ QToolButton *makeEdgeButton(QWidget *parent, const char *name, ui::ArrowDirectio
 namespace borvis {
 
 TForm1::TForm1(SerialLine &line, QWidget *parent)
-    : QWidget(parent), m_line(line),
-      m_comChoice(line, 0, [this](int item) { m_comItems->button(item)->setChecked(true); })
+    : QWidget(parent), m_lineThread(line),
+      m_comChoice(m_lineThread, 0, [this](int item) { m_comItems->button(item)->setChecked(true); })
 {
     buildControls();
+    m_progress = std::make_unique<ui::CaptureProgress>(*m_statusLine, m_lineThread);
     connectHandlers();
     ui::guarded([this] { FormCreate(); });
     setUpRecords();

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "Capture.h"
+#include "CaptureProgress.h"
 #include "ComChoice.h"
 #include "Record.h"
+#include "LineThread.h"
 #include "Settings.h"
 
 #include <QColor>
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <memory>
 
 class QButtonGroup;
 class QGroupBox;
@@ -38,7 +41,8 @@ public:
     // Set once "50ms/Teil" is chosen; the capture then takes up to 1.5 s of recording.
     static constexpr int kSlowTimerIntervalMs = 1000;
 
-    // Builds the controls and runs FormCreate, which opens the port.
+    // Builds the controls and runs FormCreate, which opens the port. From then on every
+    // exchange with `line` runs on the window's line thread.
     explicit TForm1(SerialLine &line, QWidget *parent = nullptr);
 
     void FormCreate();
@@ -76,28 +80,43 @@ public:
 
     // Save, open, picture, measurements and cursors (TForm1Records.cpp).
     ui::RecordActions &recordActions() const { return *m_recordActions; }
+    // The thread that runs the exchanges; tests wait for it to fall idle.
+    const ui::LineThread &lineThread() const { return m_lineThread; }
+    // A capture has been posted and has not ended yet.
+    bool capturing() const { return m_capturing; }
 
 private:
     void buildControls();
     void connectHandlers();
-    // Steuerbyte, Anforderung and Aufnahme with the settings and level now chosen, then
-    // the head byte, the reply status and both traces.
+    // Steuerbyte and Anforderung with the settings and level now chosen, here, so that a
+    // bad level fails before anything is posted; then Aufnahme on the line thread.
     void runCapture();
+    // Stores the record whole, then the head byte, the reply status and both traces.
+    // `settings` and `level` are those the capture was made with.
+    void captureEnded(const CaptureSettings &settings, std::int32_t level, const Record &record,
+                      const AufnahmeResult &result, const ui::LineState &line);
+    // A single shot asked for while a capture ran follows it.
+    void followUp();
     void chooseTimebase(int index);
     void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
 
     // TForm1Records.cpp: the record actions, the shown record they save and measure, and
     // showing a record opened from a file.
     void setUpRecords();
-    void recordCaptured(std::int32_t level, const borvis::AufnahmeResult &result);
+    void recordCaptured(const borvis::CaptureSettings &settings, std::int32_t level,
+                        const borvis::AufnahmeResult &result);
     void openRecord(const record::Record &opened);
 
-    SerialLine &m_line;
     borvis::CaptureSettings m_settings;
     borvis::Record m_record;
     QColor FarbeA;
     QColor FarbeB;
+    ui::LineThread m_lineThread;
     ui::ComChoice m_comChoice;   // RadioGroup1's marked item and the pick's fallback chain
+    std::unique_ptr<ui::CaptureProgress> m_progress;
+    ui::LineThread::JobId m_captureJob = 0;
+    bool m_capturing = false;
+    bool m_singleShotDue = false;   // singel shot clicked while a capture ran
 
     ui::PaintBox *PaintBox1 = nullptr;
     QLabel *Label12 = nullptr;

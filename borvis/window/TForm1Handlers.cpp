@@ -3,6 +3,7 @@
 #include "TForm1.h"
 
 #include "Colors.h"
+#include "Guard.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "PortFailure.h"
@@ -19,18 +20,20 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace borvis {
 
 void TForm1::FormCreate()
 {
     // COM1 first; COM2 only when COM1 fails. Marking Com2 shows the port that opened and
-    // opens nothing further.
-    if (m_line.OPENCOM(ui::kComPorts[0].mode) == 0) {
-        const OpenFailure com1Failure = m_line.lastOpenFailure();
-        if (m_line.OPENCOM(ui::kComPorts[1].mode) != 0)
+    // opens nothing further. The window is not shown yet, so it may wait for the line here.
+    OpenFailure com1Failure, com2Failure;
+    if (!m_comChoice.openNow(0, com1Failure)) {
+        if (m_comChoice.openNow(1, com2Failure))
             m_comChoice.mark(1);
         else
-            ui::showPortFailure(ui::kNoComOpened, {com1Failure, m_line.lastOpenFailure()},
+            ui::showPortFailure(ui::kNoComOpened, {com1Failure, com2Failure},
                                 portadvice::Language::German);
     }
     FarbeA = ui::hotLight();
@@ -45,7 +48,18 @@ void TForm1::FormCreate()
 
 void TForm1::RadioGroup1Click()
 {
-    m_comChoice.pick(m_comItems->checkedId());
+    const int item = m_comItems->checkedId();
+    // The capture under way belongs to the port being left: nothing of it is kept.
+    const bool abandoning = m_capturing && item != m_comChoice.markedItem();
+    if (abandoning) {
+        m_lineThread.abandon(m_captureJob);
+        m_capturing = false;
+        m_progress->ended();
+        m_statusLine->clear();
+    }
+    m_comChoice.pick(item);
+    if (abandoning)
+        followUp();
 }
 
 void TForm1::startClick()
@@ -63,27 +77,75 @@ void TForm1::StoppClick()
 void TForm1::Timer1Timer()
 {
     // While the error box of a failed pass is open its event loop still delivers ticks:
-    // skip them, so that boxes do not stack; the cycle goes on once it is closed.
-    if (ui::messageOpen())
+    // skip them, so that boxes do not stack; the cycle goes on once it is closed. A tick
+    // that meets a capture under way starts none; the timer runs on.
+    if (ui::messageOpen() || m_capturing)
         return;
     runCapture();
 }
 
 void TForm1::Button9Click()
 {
-    runCapture();
+    if (m_capturing)
+        m_singleShotDue = true;
+    else
+        runCapture();
 }
+
+namespace {
+
+struct Captured {
+    borvis::Record record;
+    borvis::AufnahmeResult result;
+};
+
+} // namespace
 
 void TForm1::runCapture()
 {
     const int level = ui::parseInteger(Edit1->text());
-    const borvis::AufnahmeResult result = borvis::capture(m_line, m_settings, level, m_record);
+    const borvis::Request request =
+        borvis::Anforderung(borvis::Steuerbyte(m_settings), level, m_settings.Verzoegerung);
+    m_capturing = true;
+    m_captureJob = m_lineThread.post(
+        [request](SerialLine &line) {
+            auto captured = std::make_unique<Captured>();
+            captured->result = borvis::Aufnahme(line, request, captured->record);
+            return captured;
+        },
+        [this, settings = m_settings, level](std::unique_ptr<Captured> captured,
+                                             const ui::LineState &line) {
+            captureEnded(settings, level, captured->record, captured->result, line);
+        });
+    m_progress->started(borvis::kReplyBytes);
+}
+
+void TForm1::captureEnded(const CaptureSettings &settings, std::int32_t level, const Record &record,
+                          const AufnahmeResult &result, const ui::LineState &line)
+{
+    m_capturing = false;
+    m_progress->ended();
+    // The window's record changes whole, here and only here.
+    m_record = record;
     Edit4->setText(QString::number(result.head));
-    m_statusLine->setText(
-        ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes, result.moreFollowed));
-    recordCaptured(level, result);
+    // A port that went away explains a missing reply better than the reply's count does.
+    m_statusLine->setText(line.lostDevice.empty()
+                              ? ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes,
+                                                    result.moreFollowed)
+                              : ui::lostPortText(line.lostDevice));
+    recordCaptured(settings, level, result);
+    // A single shot asked for is a click of its own: its errors are its own, not the drawing's.
+    followUp();
     PlotA();
     PlotB();
+}
+
+void TForm1::followUp()
+{
+    if (!m_singleShotDue)
+        return;
+    m_singleShotDue = false;
+    ui::guarded([this] { runCapture(); });
 }
 
 void TForm1::chooseTriggerSource(QPushButton *chosen, std::uint8_t source)

@@ -28,9 +28,10 @@ void TForm1::setUpRecords()
                                             [this](const record::Record &r) { openRecord(r); });
 }
 
-void TForm1::recordCaptured(std::int32_t level, const borvis::AufnahmeResult &result)
+void TForm1::recordCaptured(const borvis::CaptureSettings &settings, std::int32_t level,
+                            const borvis::AufnahmeResult &result)
 {
-    m_shown = record::toRecord(m_settings, m_record, level, result, record::now());
+    m_shown = record::toRecord(settings, m_record, level, result, record::now());
     m_recordActions->shownChanged();
 }
 

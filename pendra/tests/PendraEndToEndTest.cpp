@@ -1,6 +1,7 @@
 // The panel against the simulated VARO board on a pseudo-terminal, through the real
 // serial port: outputs reach the board, inputs reach the window.
 #include "BoardServer.h"
+#include "LineIdle.h"
 #include "RecordingMessages.h"
 #include "SerialPort.h"
 #include "VaroBoard.h"
@@ -72,6 +73,7 @@ TEST(PendraEndToEndTest, OutputsReachTheBoardAndInputsTheWindow)
     EXPECT_FALSE(printed.contains("Dout 00000101"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return printed.contains("Dout 00000101\n"); }, kDeadlineMs))
         << printed.text();
+    ASSERT_TRUE(ui::waitForLineIdle(window.lineThread()));
 
     // That tick also brought the inputs: one running bit, in the text and the boxes alike.
     const int inputs = window.findChild<QLineEdit *>("Text5")->text().toInt();

@@ -1,6 +1,7 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
 // switches, scroll bars, the poll tick and closing.
-#include "FakeSerialLine.h"
+#include "BlockingFakeLine.h"
+#include "LineIdle.h"
 #include "PictureBox.h"
 #include "RecordingMessages.h"
 #include "VaroWindow.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,13 +58,21 @@ protected:
             throw std::runtime_error(std::string("no control ") + name);
         return found;
     }
+    // Waits until every exchange posted has run and its result is shown.
+    void settle() { ASSERT_TRUE(ui::waitForLineIdle(window->lineThread())); }
+    // A tick of Timer1, waited for.
+    void tick()
+    {
+        window->Timer1Timer();
+        settle();
+    }
     // The calls made since `mark`.
     std::vector<SerialCall> callsSince(std::size_t mark) const
     {
         return {line.calls.begin() + std::ptrdiff_t(mark), line.calls.end()};
     }
 
-    FakeSerialLine line;
+    BlockingFakeLine line;
     ui::RecordingMessages messages;
     std::unique_ptr<VARO> window;
 };
@@ -129,8 +139,8 @@ TEST_F(VaroWindowTest, StartOpensComOneElseComTwoAndReportsNeither)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeSerialLine fresh;
-        line = fresh;
+        window.reset();
+        static_cast<FakeSerialLine &>(line) = FakeSerialLine();
         messages.shown.clear();
         std::size_t callsWhileShown = 0;
         // A tick while the start's message is open polls nothing.
@@ -169,8 +179,8 @@ TEST_F(VaroWindowTest, OptionClickMovesTheBoardAndRetriesWhenSelectedAgain)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeSerialLine fresh;
-        line = fresh;
+        window.reset();
+        static_cast<FakeSerialLine &>(line) = FakeSerialLine();
         messages.shown.clear();
         open(c.atStart);
         line.availablePorts = c.atClick;
@@ -183,6 +193,7 @@ TEST_F(VaroWindowTest, OptionClickMovesTheBoardAndRetriesWhenSelectedAgain)
         };
         auto *option = child<QRadioButton>(c.option);
         option->click();
+        settle();
         messages.onShow = nullptr;
         EXPECT_TRUE(option->isChecked());
         EXPECT_EQ(callsSince(mark), (std::vector<SerialCall>{closed(), opened(c.mode), timeouts()}));
@@ -208,6 +219,7 @@ TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
         SCOPED_TRACE(c.text);
         line.calls.clear();
         child<QScrollBar>(c.scrollBar)->setValue(c.value);
+        settle();
         EXPECT_EQ(child<QLineEdit>(c.textBox)->text(), c.text);
         EXPECT_EQ(line.sentBytes(), c.bytes);
         EXPECT_EQ(line.count(SerialCall::Read), 0);
@@ -215,6 +227,7 @@ TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
     // The large step moves by 10 and sends each change.
     line.calls.clear();
     child<QScrollBar>("HScroll2")->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    settle();
     EXPECT_EQ(child<QLineEdit>("Text7")->text(), "0.22 V");
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{65, 11}));
 }
@@ -247,7 +260,7 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
                 ->setChecked(std::count(c.checkedOutputs.begin(), c.checkedOutputs.end(), number) > 0);
         line.calls.clear();
         line.answers = c.answers;
-        window->Timer1Timer();
+        tick();
 
         std::deque<int> answers = c.answers;
         auto next = [&answers] {
@@ -293,13 +306,13 @@ TEST_F(VaroWindowTest, WideBarIsCutAtItsPictureBoxEdge)
     const QColor background = pixel(inside.right());
 
     line.answers = {3, 255};  // 1023: 259 of the box's 265 pixels
-    window->Timer1Timer();
+    tick();
     const QColor bar = pixel(inside.left() + 258);
     EXPECT_NE(bar, background);
     EXPECT_EQ(pixel(inside.left() + 259), background);
 
     line.answers = {255, 255};  // 65535: far wider than the box
-    window->Timer1Timer();
+    tick();
     EXPECT_EQ(pixel(inside.right()), bar);
     EXPECT_NE(pixel(box->width() - 1), bar);  // the border still shows
 }
@@ -314,6 +327,35 @@ TEST_F(VaroWindowTest, ClosingClosesThePortOnce)
     EXPECT_EQ(line.count(SerialCall::Close), 1);
 }
 
+TEST_F(VaroWindowTest, CaptionTellsOfAPortThatWentAwayUntilItIsBack)
+{
+    open({"COM1"});
+    line.lost = "/dev/ttyUSB0";
+    tick();
+    EXPECT_EQ(window->windowTitle(),
+              "VARO Interface – Verbindung zum Board verloren – warte auf /dev/ttyUSB0");
+    line.lost.clear();
+    tick();
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(VaroWindowTest, PollUnderWayMeetsNoSecondTickAndClosingGivesItUp)
+{
+    open({"COM1"});
+    line.hold();
+    window->Timer1Timer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.readHeld(); }, 5000));
+    window->Timer1Timer();   // the board has not answered yet: no second poll
+    EXPECT_EQ(line.sentBytes(), (std::vector<int>{16, 0, 56}));
+
+    // Closing gives up the wait (a held line would never end it) and still closes the port.
+    window->close();
+    EXPECT_EQ(line.count(SerialCall::Close), 1);
+    EXPECT_EQ(child<QLineEdit>("Text5")->text(), "");   // nothing of the poll is shown
+    window.reset();
+}
+
 // The panel reads no user text, so an error in a handler is a fault; it shows the stop
 // box and ends that handler like everywhere else.
 TEST_F(VaroWindowTest, HandlerErrorShowsTheStopBox)
@@ -324,6 +366,7 @@ TEST_F(VaroWindowTest, HandlerErrorShowsTheStopBox)
     broken.availablePorts = {"COM1"};
     VARO panel(broken);
     panel.findChild<QScrollBar *>("HScroll1")->setValue(5);
+    ASSERT_TRUE(ui::waitForLineIdle(panel.lineThread()));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Stop);
     EXPECT_EQ(messages.shown[0].text, "line broken");

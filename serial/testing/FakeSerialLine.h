@@ -5,6 +5,7 @@
 // queued answers are the replies still to come, scripted before their requests.
 #pragma once
 
+#include "PortBackend.h"
 #include "SerialLine.h"
 
 #include <deque>
@@ -33,7 +34,7 @@ public:
     std::vector<SerialCall> calls;
     // Name of the port open now, empty when none.
     std::string openPort;
-    // What lostDevice() reports.
+    // What lostDevice() reports: a port that went away, as the test scripts it.
     std::string lost;
     // What a failed open of a port reports, by name; a port not listed reports kind None.
     std::map<std::string, OpenFailure> openFailures;
@@ -46,8 +47,9 @@ public:
     int READBYTE() override;
     bool byteWithin(int byteTimes) override;
     void dropUntilQuiet(int quietMs, int byteTimes) override;
+    bool isOpen() const override { return !openPort.empty(); }
+    const OpenFailure &lastOpenFailure() const override { return m_lastOpenFailure; }
     const std::string &lostDevice() const override { return lost; }
-    OpenFailure lastOpenFailure() const override { return m_lastOpenFailure; }
 
     // The bytes passed to SENDBYTE, in order.
     std::vector<int> sentBytes() const;

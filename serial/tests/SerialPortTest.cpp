@@ -690,3 +690,67 @@ TEST_F(SerialPortOnPty, WithoutAnOpenPortEveryCallReturnsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SerialPortOnPty, AbandonedWaitsEndAtOnceUntilResumed)
+{
+    openPort();
+    m_port.TIMEOUTS(30000);
+    std::atomic<bool> reading{false};
+    int value = 0;
+    long long waitedMs = 0;
+    std::thread reader([&] {
+        Stopwatch wait;
+        reading = true;
+        value = m_port.READBYTE();
+        waitedMs = wait.ms();
+    });
+    ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+    m_port.setWaitsAbandoned(true);
+    reader.join();
+    EXPECT_EQ(value, SerialLine::kNoData);
+    EXPECT_LT(waitedMs, kPromptMs) << "the 30 s time-out was waited out";
+
+    // Abandoned, nothing goes out and nothing is waited for.
+    m_port.SENDBYTE('x');
+    Stopwatch abandoned;
+    EXPECT_EQ(m_port.READBYTE(), SerialLine::kNoData);
+    EXPECT_LT(abandoned.ms(), kPromptMs);
+    EXPECT_EQ(m_board->pty.readAtBoard(1, 200), "");
+
+    m_port.setWaitsAbandoned(false);
+    expectExchange(*m_board, 'a', 'b');
+}
+
+TEST_F(SerialPortOnPty, ExpectedReplyIsReadWholeWhetherItComesInPiecesOrShort)
+{
+    openPort();
+    m_port.TIMEOUTS(300);
+    std::string reply(600, '\0');
+    for (size_t i = 0; i < reply.size(); ++i)
+        reply[i] = char(i * 7);
+    m_port.SENDBYTE(0xAA);
+    m_port.expectBytes(700);
+    // The board sends its 600 bytes in pieces with pauses, then falls silent.
+    std::thread board([&] {
+        for (size_t at = 0; at < reply.size(); at += 100) {
+            m_board->pty.writeFromBoard(reply.substr(at, 100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::string received;
+    int noData = 0;
+    for (int i = 0; i < 700; ++i) {
+        const int value = m_port.READBYTE();
+        if (value == SerialLine::kNoData)
+            ++noData;
+        else
+            received.push_back(char(value));
+    }
+    board.join();
+    EXPECT_EQ(received, reply);
+    EXPECT_EQ(noData, 100);
+}
+
+} // namespace

@@ -46,6 +46,7 @@ TEST(EndToEndTest, SingleShotDrawsTheBoardsRecord)
     ASSERT_TRUE(messages.shown.empty());
 
     form.Singel->click();
+    ASSERT_TRUE(ui::waitForLineIdle(form.lineThread()));
 
     const std::vector<std::uint8_t> expected = freshBoardReply(0x01);
     ASSERT_EQ(expected.size(), 4101u);

@@ -84,6 +84,8 @@ public:
             m_action();
         return m_line.READBYTE();
     }
+    bool isOpen() const override { return m_line.isOpen(); }
+    const OpenFailure &lastOpenFailure() const override { return m_line.lastOpenFailure(); }
 
 private:
     SerialLine &m_line;

@@ -1,8 +1,10 @@
 // A main window on a scripted serial line with recorded message boxes, and helpers to
-// script a board's reply and to read the drawing area back.
+// script a board's reply, to wait for the window's line thread and to read the drawing
+// area back.
 #pragma once
 
-#include "FakeSerialLine.h"
+#include "BlockingFakeLine.h"
+#include "LineIdle.h"
 #include "PaintBox.h"
 #include "RecordingMessages.h"
 #include "TForm1.h"
@@ -75,17 +77,21 @@ protected:
         form = std::make_unique<tarnel::TForm1>(line);
     }
 
-    // Clicks Single shot with the board answering as given.
+    // Waits until every exchange posted has run and its result is shown.
+    void settle() { ASSERT_TRUE(ui::waitForLineIdle(form->lineThread())); }
+
+    // Clicks Single shot with the board answering as given, and waits for the drawing.
     void singleShot(int threshold, const SampleFunction &a, const SampleFunction &b = constant(0))
     {
         line.answers = boardReply(threshold, a, b, form->settings().ZweiKanal == 1);
         form->Singel->click();
+        settle();
     }
 
     const QImage &image() const { return form->PaintBox1->image(); }
 
     ui::RecordingMessages messages;
-    FakeSerialLine line;
+    BlockingFakeLine line;
     std::unique_ptr<tarnel::TForm1> form;
 };
 

@@ -25,14 +25,17 @@ class WindowTest : public WindowFixture {
 protected:
     int capturesMade() const { return line.count(SerialCall::Send) / 2; }
 
-    // Waits for the timer's next pass, at most two seconds.
+    // Waits for the timer's next pass to be drawn. The line is read only while idle, so
+    // never while an exchange writes to it.
     bool waitForCapture(std::function<void()> before = {})
     {
         const int made = capturesMade();
         line.answers = boardReply(100, constant(20), constant(40), true);
         if (before)
             before();
-        return QTest::qWaitFor([&] { return capturesMade() > made && !ui::messageOpen(); }, 2000);
+        return QTest::qWaitFor(
+            [&] { return form->lineThread().idle() && capturesMade() > made && !ui::messageOpen(); },
+            ui::kLineIdleDeadlineMs);
     }
 };
 
@@ -166,6 +169,7 @@ TEST_F(WindowTest, PortChoiceFallsBackToTheOtherPortOnce)
         messages.shown.clear();
 
         form->RadioGroup1Items[c.picked]->click();
+        settle();
 
         EXPECT_EQ(line.openedModes(), c.opened);
         EXPECT_EQ(messages.texts(), c.messages);
@@ -350,10 +354,12 @@ TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
     line.answers = boardReply(128, constant(5), constant(5), true);
     line.answers.resize(1234);
     form->Singel->click();
+    settle();
     EXPECT_EQ(form->statusText(), QStringLiteral("Antwort unvollständig: 1234 von 4101 Bytes"));
     EXPECT_EQ(form->record().WerteB[0], SerialLine::kNoData);
 
     form->Singel->click();
+    settle();
     EXPECT_EQ(form->statusText(), QStringLiteral("Keine Antwort vom Board"));
     EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("-1"));
 
@@ -364,9 +370,16 @@ TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
     line.answers = boardReply(128, constant(5), constant(5), true);
     line.answers.push_back(7);
     form->Singel->click();
+    settle();
     EXPECT_EQ(form->statusText(), QStringLiteral("Antwort zu lang: Aufnahme vermutlich verschoben"));
     EXPECT_EQ(form->record().WerteB[2049], 5);
     line.answers.clear();
+    // A port that went away is named while it is waited for.
+    line.lost = "/dev/ttyUSB0";
+    form->Singel->click();
+    settle();
+    EXPECT_EQ(form->statusText(), QStringLiteral("Verbindung zum Board verloren – warte auf /dev/ttyUSB0"));
+    line.lost.clear();
 
     // In the cycle a missing reply is reported without halting it.
     form->Start->click();

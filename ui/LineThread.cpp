@@ -1,0 +1,179 @@
+#include "LineThread.h"
+
+#include "Guard.h"
+
+#include <algorithm>
+
+namespace ui {
+
+struct LineThread::Job {
+    JobId id = 0;
+    std::function<void(SerialLine &)> run;
+    std::function<void(const LineState &)> deliver;   // empty for runNow
+    std::exception_ptr error;
+    bool abandoned = false;
+    bool finished = false;                            // runNow waits for it
+};
+
+// The line as the exchanges see it: every call passes through, and the bytes received
+// are counted for the window's progress text. The out-of-step mark is this object's own,
+// which is what the exchanges see from one to the next.
+class LineThread::CountingLine : public SerialLine {
+public:
+    CountingLine(SerialLine &line, std::atomic<int> &received) : m_line(line), m_received(received) {}
+
+    int OPENCOM(const std::string &mode) override { return m_line.OPENCOM(mode); }
+    void CLOSECOM() override { m_line.CLOSECOM(); }
+    void TIMEOUTS(int timeoutMs) override { m_line.TIMEOUTS(timeoutMs); }
+    void CLEARBUFFER() override { m_line.CLEARBUFFER(); }
+    void SENDBYTE(int value) override { m_line.SENDBYTE(value); }
+    int READBYTE() override
+    {
+        const int value = m_line.READBYTE();
+        if (value != kNoData)
+            ++m_received;
+        return value;
+    }
+    bool byteWithin(int byteTimes) override { return m_line.byteWithin(byteTimes); }
+    void dropUntilQuiet(int quietMs, int byteTimes) override { m_line.dropUntilQuiet(quietMs, byteTimes); }
+    const std::string &lostDevice() const override { return m_line.lostDevice(); }
+    void expectBytes(int count) override { m_line.expectBytes(count); }
+    void setWaitsAbandoned(bool abandoned) override { m_line.setWaitsAbandoned(abandoned); }
+    bool isOpen() const override { return m_line.isOpen(); }
+    const OpenFailure &lastOpenFailure() const override { return m_line.lastOpenFailure(); }
+
+private:
+    SerialLine &m_line;
+    std::atomic<int> &m_received;
+};
+
+LineThread::LineThread(SerialLine &line)
+    : m_line(line), m_counting(std::make_unique<CountingLine>(line, m_bytesReceived)),
+      m_thread(&LineThread::loop, this)
+{
+}
+
+LineThread::~LineThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+        if (m_current) {
+            m_current->abandoned = true;
+            m_line.setWaitsAbandoned(true);
+        }
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+LineThread::JobId LineThread::enqueue(std::function<void(SerialLine &)> run,
+                                      std::function<void(const LineState &)> deliver)
+{
+    auto job = std::make_shared<Job>();
+    job->run = std::move(run);
+    job->deliver = std::move(deliver);
+    ++m_outstanding;
+    {
+        std::lock_guard lock(m_mutex);
+        job->id = ++m_lastId;
+        m_queue.push_back(job);
+    }
+    m_changed.notify_all();
+    return job->id;
+}
+
+void LineThread::runAndWait(std::function<void(SerialLine &)> run)
+{
+    auto job = std::make_shared<Job>();
+    job->run = std::move(run);
+    std::unique_lock lock(m_mutex);
+    job->id = ++m_lastId;
+    m_queue.push_back(job);
+    m_changed.notify_all();
+    m_changed.wait(lock, [&job] { return job->finished; });
+    if (job->error)
+        std::rethrow_exception(job->error);
+}
+
+void LineThread::abandon(JobId id)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_current && m_current->id == id) {
+        m_current->abandoned = true;
+        m_line.setWaitsAbandoned(true);
+        return;
+    }
+    const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
+                                     [id](const std::shared_ptr<Job> &job) { return job->id == id; });
+    if (queued != m_queue.end() && (*queued)->deliver) {
+        m_queue.erase(queued);
+        --m_outstanding;
+    }
+}
+
+void LineThread::abandonAll()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_current) {
+        m_current->abandoned = true;
+        m_line.setWaitsAbandoned(true);
+    }
+    // runNow's callers wait for theirs: those stay.
+    const auto dropped = std::remove_if(m_queue.begin(), m_queue.end(),
+                                        [](const std::shared_ptr<Job> &job) { return bool(job->deliver); });
+    m_outstanding -= int(m_queue.end() - dropped);
+    m_queue.erase(dropped, m_queue.end());
+}
+
+void LineThread::loop()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            job = m_queue.front();
+            m_queue.pop_front();
+            m_current = job;
+            m_bytesReceived = 0;
+            m_line.setWaitsAbandoned(m_stopping);
+        }
+        try {
+            job->run(*m_counting);
+        } catch (...) {
+            job->error = std::current_exception();
+        }
+        const LineState state{m_line.isOpen(), m_line.lastOpenFailure(), m_line.lostDevice()};
+        {
+            std::lock_guard lock(m_mutex);
+            m_current.reset();
+            job->finished = true;
+        }
+        m_changed.notify_all();
+        if (job->deliver)
+            QMetaObject::invokeMethod(&m_receiver, [this, job, state] { finish(job, state); },
+                                      Qt::QueuedConnection);
+    }
+}
+
+void LineThread::finish(const std::shared_ptr<Job> &job, const LineState &state)
+{
+    --m_outstanding;
+    bool abandoned = false;
+    {
+        std::lock_guard lock(m_mutex);
+        abandoned = job->abandoned;
+    }
+    if (abandoned)
+        return;
+    if (job->error)
+        guarded([&job] { std::rethrow_exception(job->error); });
+    else
+        guarded([&job, &state] { job->deliver(state); });
+}
+
+} // namespace ui

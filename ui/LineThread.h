@@ -1,0 +1,126 @@
+// The one thread that talks to a program's board. Every exchange with the serial line --
+// opening, time-out, capture, poll, output write, closing -- is queued here and runs on
+// this thread in the order queued, so two never overlap and each one's bytes go out as
+// it sends them. The window only posts exchanges and gets each result back on its own
+// thread, with a snapshot of the line's state, so it keeps answering whatever the board
+// does. Waits on the line are bounded and can be abandoned, so closing joins at once.
+#pragma once
+
+#include "PortBackend.h"
+#include "SerialLine.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace ui {
+
+// The line's state right after an exchange, for the window to show.
+struct LineState {
+    bool portOpen = false;
+    OpenFailure lastOpenFailure;   // why the last open failed; kind None after a success
+    std::string lostDevice;        // a port that went away and is waited for; else empty
+};
+
+class LineThread {
+public:
+    using JobId = std::uint64_t;
+
+    // Starts the thread; results come back on the thread that makes this object.
+    explicit LineThread(SerialLine &line);
+    // Drops what is queued, abandons the exchange under way and joins the thread. No
+    // result is delivered any more.
+    ~LineThread();
+    LineThread(const LineThread &) = delete;
+    LineThread &operator=(const LineThread &) = delete;
+
+    // Queues `exchange(line)`. Once it has run, `done(result, state)` runs on the window's
+    // thread inside ui::guarded, so that an error there shows the error box; an exception
+    // of the exchange itself is shown the same way, in place of `done`.
+    template <typename Exchange, typename Done>
+    JobId post(Exchange exchange, Done done);
+
+    // Queues `exchange` and waits for its result, rethrowing its exception: for the
+    // start-up before the window shows, and for the last exchange when the window closes.
+    template <typename Exchange>
+    auto runNow(Exchange exchange) -> std::invoke_result_t<Exchange &, SerialLine &>;
+
+    // Abandons the exchange `job`: dropped if still queued; if under way, its waits end
+    // at once (reads give no data, sends go nowhere). Its result is not delivered.
+    void abandon(JobId job);
+    // Abandons the exchange under way and every queued one.
+    void abandonAll();
+
+    // Nothing queued, under way, or finished with its result still to be delivered.
+    bool idle() const { return m_outstanding == 0; }
+    // Bytes the exchange under way has received so far.
+    int bytesReceived() const { return m_bytesReceived; }
+
+private:
+    struct Job;
+    class CountingLine;
+
+    JobId enqueue(std::function<void(SerialLine &)> run, std::function<void(const LineState &)> deliver);
+    void runAndWait(std::function<void(SerialLine &)> run);
+    void loop();
+    void finish(const std::shared_ptr<Job> &job, const LineState &state);
+
+    SerialLine &m_line;
+    std::unique_ptr<CountingLine> m_counting;
+    std::atomic<int> m_bytesReceived{0};
+    int m_outstanding = 0;   // window thread only
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<Job>> m_queue;
+    std::shared_ptr<Job> m_current;
+    JobId m_lastId = 0;
+    bool m_stopping = false;
+
+    QObject m_receiver;   // results are posted to it; gone with this object
+    std::thread m_thread;
+};
+
+template <typename Exchange, typename Done>
+LineThread::JobId LineThread::post(Exchange exchange, Done done)
+{
+    using Result = std::invoke_result_t<Exchange &, SerialLine &>;
+    if constexpr (std::is_void_v<Result>) {
+        return enqueue([exchange = std::move(exchange)](SerialLine &line) mutable { exchange(line); },
+                       [done = std::move(done)](const LineState &state) mutable { done(state); });
+    } else {
+        auto result = std::make_shared<std::optional<Result>>();
+        return enqueue(
+            [exchange = std::move(exchange), result](SerialLine &line) mutable { result->emplace(exchange(line)); },
+            [done = std::move(done), result](const LineState &state) mutable {
+                done(std::move(**result), state);
+            });
+    }
+}
+
+template <typename Exchange>
+auto LineThread::runNow(Exchange exchange) -> std::invoke_result_t<Exchange &, SerialLine &>
+{
+    using Result = std::invoke_result_t<Exchange &, SerialLine &>;
+    if constexpr (std::is_void_v<Result>) {
+        runAndWait([&exchange](SerialLine &line) { exchange(line); });
+    } else {
+        std::optional<Result> result;
+        runAndWait([&exchange, &result](SerialLine &line) { result.emplace(exchange(line)); });
+        return std::move(*result);
+    }
+}
+
+} // namespace ui
