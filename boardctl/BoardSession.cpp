@@ -1,5 +1,8 @@
 #include "BoardSession.h"
 
+#include "ExitStatus.h"
+#include "ReplyVerdict.h"
+
 namespace boardctl {
 
 BoardSession::BoardSession(Console &console_)
@@ -30,6 +33,30 @@ void BoardSession::reportDiagnostics()
             console.message(text.substr(start, end - start));
         start = end + 1;
     }
+}
+
+int BoardSession::repeat(const RunOptions &run, const std::string &what, const Exchange &exchange)
+{
+    using Clock = Exchanger::Clock;
+    const auto every = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.everySeconds));
+    int status = kExitOk;
+    for (int number = 1; run.count == 0 || number <= run.count; ++number) {
+        const Clock::time_point start = Clock::now();
+        line.resetCounts();
+        const record::Reply reply = exchange(number);
+        reportDiagnostics();
+        if (!replyComplete(reply)) {
+            console.message(what + " " + std::to_string(number) + ": reply short: " + replyText(reply));
+            status = kExitShortReply;
+        }
+        if (!portOpen()) {
+            console.message("the port closed; nothing more is sent");
+            return kExitShortReply;
+        }
+        if (number != run.count)
+            exchanger.waitUntil(start + every);
+    }
+    return status;
 }
 
 } // namespace boardctl

@@ -7,8 +7,11 @@
 #include "CountingLine.h"
 #include "Exchanger.h"
 #include "Port.h"
+#include "Options.h"
+#include "Record.h"
 #include "SerialPort.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -28,6 +31,15 @@ public:
     void reportDiagnostics();
     // False once the serial layer closed the port after the device went away.
     bool portOpen() const { return m_port.isOpen(); }
+
+    // One exchange of a run and what it did with the output: given its number from 1, it
+    // gives the reply it got.
+    using Exchange = std::function<record::Reply(int number)>;
+    // Runs the exchange run.count times (0: until interrupted), each starting no sooner than
+    // run.everySeconds after the start of the one before, with the line's counts reset
+    // before each. Says which replies were short ("capture 2: reply short: ..."), and stops
+    // when the port has closed. Gives kExitOk, or kExitShortReply after any short reply.
+    int repeat(const RunOptions &run, const std::string &what, const Exchange &exchange);
 
     Console &console;
     CountingLine line;

@@ -6,7 +6,6 @@
 #include "ExitStatus.h"
 #include "MeasureRows.h"
 #include "OutputFiles.h"
-#include "ReplyVerdict.h"
 #include "TimebaseNames.h"
 
 #include "RecordFile.h"
@@ -19,8 +18,6 @@
 
 namespace boardctl {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // One capture on the line, as the board's window makes it; gives the record.
 using CaptureFunction = std::function<record::Record(SerialLine &line, record::Timestamp captured)>;
@@ -121,35 +118,18 @@ int runScopeCapture(const Command &command, Console &console)
     session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(named.board, command.scope.timebase)));
 
     RecordOutput output(command, named, session.exchanger);
-    const auto every = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(command.run.everySeconds));
-    int status = kExitOk;
-    for (int number = 1; command.run.count == 0 || number <= command.run.count; ++number) {
-        const Clock::time_point start = Clock::now();
+    const int status = session.repeat(command.run, "capture", [&](int number) {
         const record::Timestamp captured = record::now();
         record::Record result;
-        session.line.resetCounts();
         session.exchanger.run([&] { result = capture(session.line, captured); },
                               [&] {
                                   console.progress(progressText(number, command.run.count,
                                                                 session.line.bytesReceived(), expected));
                               });
         console.endProgress();
-        session.reportDiagnostics();
         output.write(result, number);
-        if (!replyComplete(result.reply)) {
-            console.message("capture " + std::to_string(number) + ": reply short: " + replyText(result.reply));
-            status = kExitShortReply;
-        }
-        if (!session.portOpen()) {
-            console.message("the port closed; no further captures");
-            status = kExitShortReply;
-            break;
-        }
-        if (command.run.count != 0 && number == command.run.count)
-            break;
-        session.exchanger.waitUntil(start + every);
-    }
+        return result.reply;
+    });
     output.finish();
     session.exchanger.checkInterrupt();
     return status;

@@ -9,7 +9,6 @@
 #include "BoardSession.h"
 #include "ExitStatus.h"
 #include "OutputFiles.h"
-#include "ReplyVerdict.h"
 
 #include "NumberText.h"
 #include "Panel.h"
@@ -17,8 +16,6 @@
 
 namespace boardctl {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char *kReadHeader = "time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din";
 
@@ -54,36 +51,18 @@ int runVaroRead(const Command &command, Console &console)
     session.exchanger.onInterrupt([&rows] { rows.finish(); });
     rows.write(kReadHeader);
 
-    const auto every = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(command.run.everySeconds));
-    int status = kExitOk;
-    for (int number = 1; command.run.count == 0 || number <= command.run.count; ++number) {
-        const Clock::time_point start = Clock::now();
+    const int status = session.repeat(command.run, "poll", [&](int) {
         const record::Timestamp time = record::now();
         pendra::PollReadings readings;
-        session.line.resetCounts();
         // A plain read leaves the outputs as they are; the panel's tick writes them first.
         session.exchanger.run([&] {
             if (command.varo.dout)
                 pendra::WriteDout(session.line, *command.varo.dout);
             readings = pendra::readInputs(session.line);
         });
-        session.reportDiagnostics();
         rows.write(readingsRow(time, readings));
-        const record::Reply reply{session.line.bytesReceived(), session.line.readsMade(), false};
-        if (!replyComplete(reply)) {
-            console.message("poll " + std::to_string(number) + ": reply short: " + replyText(reply));
-            status = kExitShortReply;
-        }
-        if (!session.portOpen()) {
-            console.message("the port closed; no further polls");
-            status = kExitShortReply;
-            break;
-        }
-        if (command.run.count != 0 && number == command.run.count)
-            break;
-        session.exchanger.waitUntil(start + every);
-    }
+        return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};
+    });
     rows.finish();
     session.exchanger.checkInterrupt();
     return status;

@@ -5,6 +5,7 @@
 #include "Models.h"
 #include "PtyPair.h"
 #include "RecordFile.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,29 +103,7 @@ Bytes freshReply(const std::string &model, const Bytes &request)
     return reply;
 }
 
-class BoardctlTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(testing::TempDir()) / "boardctlXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
-
-    fs::path m_dir;
-};
+using BoardctlTest = TempFolderTest;
 
 struct RequestCase {
     std::string model;

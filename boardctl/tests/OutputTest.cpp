@@ -2,12 +2,10 @@
 // and the measurement rows.
 #include "MeasureRows.h"
 #include "OutputFiles.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -47,27 +45,7 @@ std::string readFile(const fs::path &path)
     return text.str();
 }
 
-class RowLogTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::path(testing::TempDir()) / ("rowlog-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_dir;
-};
+using RowLogTest = TempFolderTest;
 
 TEST_F(RowLogTest, FileAppearsWithAllRowsOnlyWhenFinished)
 {
