@@ -3,22 +3,36 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class TempFolderTest : public testing::Test {
 protected:
+    // A name nobody has taken yet, made here (mkdtemp is POSIX only): create_directory
+    // makes the folder only when it does not exist.
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "boardctlXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path dir =
+                std::filesystem::path(testing::TempDir()) / ("boardctl" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(dir, error)) {
+                m_dir = dir;
+                return;
+            }
+        }
+        FAIL() << "no fresh folder in " << testing::TempDir();
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void TearDown() override
+    {
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+    }
 
     // The names in the folder, sorted.
     std::vector<std::string> entries() const

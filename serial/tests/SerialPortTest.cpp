@@ -5,6 +5,7 @@
 #include "ModeString.h"
 #include "PosixPort.h"
 #include "PtyPair.h"
+#include "Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -35,30 +36,8 @@ namespace fs = std::filesystem;
 // Bound for anything that should happen at once; far below the time-outs it tells apart.
 constexpr long long kPromptMs = 10000;
 
-struct Stopwatch {
-    Clock::time_point start = Clock::now();
-    long long ms() const
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    }
-};
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-int lineCount(const std::ostringstream &text)
-{
-    const std::string s = text.str();
-    return int(std::count(s.begin(), s.end(), '\n'));
-}
+// Long enough for anything that should happen at once on a loaded machine.
+constexpr int kWaitMs = 5000;
 
 // A pseudo-terminal mapped to COMn, with a watching descriptor on its slave end that is
 // opened before the port under test and never reads.
@@ -82,7 +61,7 @@ public:
     }
     bool waitQueued(int count) const
     {
-        return waitUntil([&] { return queued() == count; });
+        return waitUntil([&] { return queued() == count; }, kWaitMs);
     }
     termios settings() const
     {

@@ -5,6 +5,7 @@
 //         the file is removed once a new loopback board is on COM1.
 #include "SerialPort.h"
 #include "Win32Port.h"
+#include "Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +28,8 @@ constexpr const char *kMode = "COM1,38400,N,8,1";
 // Bound for anything that should happen at once; far below the time-outs it tells apart.
 constexpr long long kPromptMs = 3000;
 
-struct Stopwatch {
-    Clock::time_point start = Clock::now();
-    long long ms() const
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    }
-};
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-int lineCount(const std::ostringstream &text)
-{
-    const std::string s = text.str();
-    return int(std::count(s.begin(), s.end(), '\n'));
-}
+// Long enough for anything that should happen at once on a loaded machine.
+constexpr int kWaitMs = 10000;
 
 class Win32PortUnderWine : public ::testing::Test {
 protected:
@@ -77,7 +56,7 @@ protected:
     // Asks for COM1's far end to hang up; returns at once.
     void requestHangUp() { std::ofstream(m_hangupRequest) << "hang up\n"; }
     // Whether a new loopback board is on COM1 after a hang-up.
-    bool waitForNewBoard() { return waitUntil([&] { return !fs::exists(m_hangupRequest); }); }
+    bool waitForNewBoard() { return waitUntil([&] { return !fs::exists(m_hangupRequest); }, kWaitMs); }
 
     std::string m_hangupRequest;
     std::ostringstream m_diagnostics;
@@ -133,7 +112,7 @@ TEST_F(Win32PortUnderWine, ClearBufferDropsReceivedBytes)
     const auto soon = [] { return Clock::now() + std::chrono::seconds(5); };
     for (unsigned char byte : {'a', 'b', 'c'})
         ASSERT_EQ(port->writeByte(byte, soon(), whyGone), PortBackend::IoStatus::Done) << whyGone;
-    ASSERT_TRUE(waitUntil([&] { return port->queuedInput() == 3; })) << port->queuedInput();
+    ASSERT_TRUE(waitUntil([&] { return port->queuedInput() == 3; }, kWaitMs)) << port->queuedInput();
     port->dropInput();
     EXPECT_EQ(port->queuedInput(), 0u);
 
