@@ -99,6 +99,7 @@ TEST_F(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
     {
         borvis::TForm1 capturing(port);
         capturing.findChild<QAbstractButton *>("Button9")->click();
+        ASSERT_TRUE(ui::waitForLineIdle(capturing.lineThread()));
         files.answers = {file};
         capturing.recordActions().saveRecordAction->trigger();
         picture = image(capturing);

@@ -390,6 +390,7 @@ TEST_F(VaroWindowTest, PortMessagesAddTheReasonAndTheRemedy)
 
     messages.shown.clear();
     child<QRadioButton>("Option2")->click();
+    settle();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("COM2 Error\n\nDevice: /dev/ttyUSB1\n")))
         << messages.shown[0].text.toStdString();

@@ -685,7 +685,7 @@ TEST_F(SerialPortOnPty, AbandonedWaitsEndAtOnceUntilResumed)
         value = m_port.READBYTE();
         waitedMs = wait.ms();
     });
-    ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+    ASSERT_TRUE(waitUntil([&] { return reading.load(); }, kWaitMs));
     m_port.setWaitsAbandoned(true);
     reader.join();
     EXPECT_EQ(value, SerialLine::kNoData);

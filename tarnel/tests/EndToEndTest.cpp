@@ -96,20 +96,27 @@ TEST(EndToEndTest, CaptureAfterAReplugAtTheSamePathSucceedsWithoutAPortChoice)
     SerialPort port;
     port.TIMEOUTS(500);
     tarnel::TForm1 form(port);
-    form.Singel->click();
+    auto singleShot = [&form] {
+        form.Singel->click();
+        ASSERT_TRUE(ui::waitForLineIdle(form.lineThread()));
+    };
+    singleShot();
     ASSERT_EQ(form.statusText(), QString());
 
     server.reset();
     fs::remove(link);
-    form.Singel->click();
-    EXPECT_EQ(form.statusText(), QStringLiteral("Keine Antwort vom Board"));
+    singleShot();
+    const QString waiting = QStringLiteral("Verbindung zum Board verloren – warte auf %1")
+                                .arg(QString::fromStdString(link.string()));
+    EXPECT_EQ(form.statusText(), waiting);
     EXPECT_EQ(port.lostDevice(), link.string());
-    form.Singel->click();   // still away: tried once more, silently
+    singleShot();   // still away: tried once more, silently
+    EXPECT_EQ(form.statusText(), waiting);
     EXPECT_EQ(port.lostDevice(), link.string());
 
     server = newBoard();
     plugIn(*server);
-    form.Singel->click();
+    singleShot();
     EXPECT_EQ(form.statusText(), QString());
     EXPECT_EQ(port.lostDevice(), "");
     const std::vector<std::uint8_t> expected = freshBoardReply(0x01);
@@ -137,6 +144,7 @@ TEST(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
     {
         tarnel::TForm1 capturing(port);
         capturing.Singel->click();
+        ASSERT_TRUE(ui::waitForLineIdle(capturing.lineThread()));
         capturing.ScrollBar1->setValue(700);
         files.answers = {file};
         capturing.recordActions().saveRecordAction->trigger();

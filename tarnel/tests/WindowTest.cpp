@@ -432,6 +432,7 @@ TEST_F(WindowTest, PortMessagesAddTheReasonAndTheRemedy)
     messages.shown.clear();
     line.availablePorts = {"COM2"};
     form->RadioGroup1Items[0]->click();
+    settle();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Öffnen der Com1 fehlgeschlagen\n\nGerät: /dev/ttyUSB0\n")))
         << messages.shown[0].text.toStdString();
