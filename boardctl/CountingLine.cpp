@@ -4,7 +4,7 @@ namespace boardctl {
 
 int CountingLine::READBYTE()
 {
-    const int value = m_line.READBYTE();
+    const int value = ForwardingLine::READBYTE();
     ++m_readsMade;
     if (value >= 0 && value <= 255)
         ++m_bytesReceived;

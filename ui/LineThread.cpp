@@ -1,5 +1,6 @@
 #include "LineThread.h"
 
+#include "ForwardingLine.h"
 #include "Guard.h"
 
 #include <algorithm>
@@ -18,32 +19,19 @@ struct LineThread::Job {
 // The line as the exchanges see it: every call passes through, and the bytes received
 // are counted for the window's progress text. The out-of-step mark is this object's own,
 // which is what the exchanges see from one to the next.
-class LineThread::CountingLine : public SerialLine {
+class LineThread::CountingLine : public ForwardingLine {
 public:
-    CountingLine(SerialLine &line, std::atomic<int> &received) : m_line(line), m_received(received) {}
+    CountingLine(SerialLine &line, std::atomic<int> &received) : ForwardingLine(line), m_received(received) {}
 
-    int OPENCOM(const std::string &mode) override { return m_line.OPENCOM(mode); }
-    void CLOSECOM() override { m_line.CLOSECOM(); }
-    void TIMEOUTS(int timeoutMs) override { m_line.TIMEOUTS(timeoutMs); }
-    void CLEARBUFFER() override { m_line.CLEARBUFFER(); }
-    void SENDBYTE(int value) override { m_line.SENDBYTE(value); }
     int READBYTE() override
     {
-        const int value = m_line.READBYTE();
+        const int value = ForwardingLine::READBYTE();
         if (value != kNoData)
             ++m_received;
         return value;
     }
-    bool byteWithin(int byteTimes) override { return m_line.byteWithin(byteTimes); }
-    void dropUntilQuiet(int quietMs, int byteTimes) override { m_line.dropUntilQuiet(quietMs, byteTimes); }
-    const std::string &lostDevice() const override { return m_line.lostDevice(); }
-    void expectBytes(int count) override { m_line.expectBytes(count); }
-    void setWaitsAbandoned(bool abandoned) override { m_line.setWaitsAbandoned(abandoned); }
-    bool isOpen() const override { return m_line.isOpen(); }
-    const OpenFailure &lastOpenFailure() const override { return m_line.lastOpenFailure(); }
 
 private:
-    SerialLine &m_line;
     std::atomic<int> &m_received;
 };
 

@@ -3,6 +3,7 @@
 // middle of a capture costs no more than the read time-out, after which the port opens again.
 #include "BoardServer.h"
 #include "Capture.h"
+#include "ForwardingLine.h"
 #include "Models.h"
 #include "Ser2net.h"
 #include "SerialPort.h"
@@ -67,28 +68,20 @@ INSTANTIATE_TEST_SUITE_P(BothSchemes, NetworkCaptureTest,
 
 // A serial line that runs an action just before its n-th READBYTE, to break the connection
 // at a known point of the reply.
-class ActionAtRead : public SerialLine {
+class ActionAtRead : public ForwardingLine {
 public:
     ActionAtRead(SerialLine &line, int readNumber, std::function<void()> action)
-        : m_line(line), m_readNumber(readNumber), m_action(std::move(action))
+        : ForwardingLine(line), m_readNumber(readNumber), m_action(std::move(action))
     {
     }
-    int OPENCOM(const std::string &mode) override { return m_line.OPENCOM(mode); }
-    void CLOSECOM() override { m_line.CLOSECOM(); }
-    void TIMEOUTS(int timeoutMs) override { m_line.TIMEOUTS(timeoutMs); }
-    void CLEARBUFFER() override { m_line.CLEARBUFFER(); }
-    void SENDBYTE(int value) override { m_line.SENDBYTE(value); }
     int READBYTE() override
     {
         if (++m_reads == m_readNumber)
             m_action();
-        return m_line.READBYTE();
+        return ForwardingLine::READBYTE();
     }
-    bool isOpen() const override { return m_line.isOpen(); }
-    const OpenFailure &lastOpenFailure() const override { return m_line.lastOpenFailure(); }
 
 private:
-    SerialLine &m_line;
     int m_readNumber;
     std::function<void()> m_action;
     int m_reads = 0;
