@@ -202,10 +202,13 @@ TEST_F(Win32PortUnderWine, FarEndClosingClosesThePortOnceAndItOpensAnew)
         EXPECT_EQ(lineCount(m_diagnostics), 1);
         EXPECT_NE(m_diagnostics.str().find("\\\\.\\COM1 went away ("), std::string::npos) << m_diagnostics.str();
 
+        // Closed by the user, the lost port is not opened again, and a closed port is
+        // harmless.
+        m_port.CLOSECOM();
         m_port.SENDBYTE('x');
         m_port.CLEARBUFFER();
         EXPECT_EQ(m_port.READBYTE(), SerialLine::kNoData);
-        m_port.CLOSECOM();
+        EXPECT_FALSE(m_port.isOpen());
         EXPECT_EQ(lineCount(m_diagnostics), 1) << "the loss is told once";
 
         ASSERT_TRUE(waitForNewBoard());
