@@ -132,7 +132,7 @@ std::optional<double> parseSeconds(std::string_view text)
 // Reads an option's value into the command; returns what is wrong with it, or nothing.
 using Apply = std::function<std::optional<std::string>(Command &, std::string_view value)>;
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     std::vector<Action> actions;
@@ -158,9 +158,9 @@ std::optional<std::string> setByte(std::optional<int> &target, std::string_view 
     return std::nullopt;
 }
 
-const std::vector<OptionSpec> &optionTable()
+const std::vector<OptionRule> &optionTable()
 {
-    static const std::vector<OptionSpec> table{
+    static const std::vector<OptionRule> table{
         {"--port", true, {kTarnel, kBorvis, kRead, kWrite},
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v.empty())
@@ -263,11 +263,11 @@ const std::vector<OptionSpec> &optionTable()
     return table;
 }
 
-const OptionSpec *findOption(std::string_view name)
+const OptionRule *findOption(std::string_view name)
 {
-    for (const OptionSpec &spec : optionTable())
-        if (spec.name == name)
-            return &spec;
+    for (const OptionRule &rule : optionTable())
+        if (rule.name == name)
+            return &rule;
     return nullptr;
 }
 
@@ -377,21 +377,21 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec *spec = findOption(name);
-        if (!spec || std::find(spec->actions.begin(), spec->actions.end(), command.action) == spec->actions.end())
+        const OptionRule *rule = findOption(name);
+        if (!rule || std::find(rule->actions.begin(), rule->actions.end(), command.action) == rule->actions.end())
             return usageError(command.action,
                               "unknown option " + quoted(name) + " for " + quoted(nameOf(command.action)));
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->takesValue)
+            if (!rule->takesValue)
                 return usageError(command.action, name + " takes no value");
             value = arg.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (rule->takesValue) {
             if (i + 1 >= args.size())
                 return usageError(command.action, name + " needs a value");
             value = args[++i];
         }
-        if (const std::optional<std::string> wrong = spec->apply(command, value))
+        if (const std::optional<std::string> wrong = rule->apply(command, value))
             return usageError(command.action, name + ": " + *wrong);
     }
     if (const std::optional<std::string> wrong = checkTogether(command))
