@@ -29,10 +29,12 @@ const char *const kVaroReadUsage =
 const char *const kVaroWriteUsage =
     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255]\n";
 const char *const kMeasureUsage = "usage: boardctl measure FILE...\n";
+const char *const kPortsUsage = "usage: boardctl ports [--json]\n";
 
 std::string allUsages()
 {
     return std::string(kTarnelUsage) + kBorvisUsage + kVaroReadUsage + kVaroWriteUsage + kMeasureUsage
+           + kPortsUsage
            + "       boardctl --help | --version\n";
 }
 
@@ -44,6 +46,7 @@ const char *usageOf(Action action)
     case Action::VaroRead: return kVaroReadUsage;
     case Action::VaroWrite: return kVaroWriteUsage;
     case Action::Measure: return kMeasureUsage;
+    case Action::Ports: return kPortsUsage;
     case Action::Help:
     case Action::Version: break;
     }
@@ -58,6 +61,7 @@ const char *nameOf(Action action)
     case Action::VaroRead: return "varo read";
     case Action::VaroWrite: return "varo write";
     case Action::Measure: return "measure";
+    case Action::Ports: return "ports";
     case Action::Help:
     case Action::Version: break;
     }
@@ -259,6 +263,11 @@ const std::vector<OptionRule> &optionTable()
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
         {"--aout-b", true, {kWrite},
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
+        {"--json", false, {Action::Ports},
+         [](Command &c, std::string_view) -> std::optional<std::string> {
+             c.json = true;
+             return std::nullopt;
+         }},
     };
     return table;
 }
@@ -331,7 +340,11 @@ std::optional<Action> readCommandWords(std::span<const std::string> args, std::s
         used = 1;
         return Action::Measure;
     }
-    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo or measure)";
+    if (first == "ports") {
+        used = 1;
+        return Action::Ports;
+    }
+    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo, measure or ports)";
     return std::nullopt;
 }
 
@@ -401,7 +414,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 
 std::string versionText()
 {
-    return "boardctl " BOARDCTL_VERSION "\n";
+    return "boardctl " BOARDHOST_VERSION "\n";
 }
 
 std::string helpText()
@@ -411,6 +424,7 @@ std::string helpText()
            "  or:  boardctl varo read [OPTION]...\n"
            "  or:  boardctl varo write [OPTION]...\n"
            "  or:  boardctl measure FILE...\n"
+           "  or:  boardctl ports [--json]\n"
            "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
            "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
            "\n"
@@ -425,6 +439,9 @@ std::string helpText()
            "  varo read         poll the VARO board's inputs, one CSV row per poll (19200 baud)\n"
            "  varo write        set the VARO board's outputs\n"
            "  measure FILE...   print the measurement rows of record files\n"
+           "  ports             list the serial ports a board could be on: device, COMn\n"
+           "                    names, /dev/serial/by-id name, USB ids, vendor, product and\n"
+           "                    serial number (--json: as a JSON array)\n"
            "\n"
            "Options:\n"
            "  --port P          COM1, COM2 or a device path (default COM1); COMn is the device\n"
@@ -479,7 +496,8 @@ std::string helpText()
            "  boardctl tarnel capture --count 0 --every 10 --measure --out log.csv\n"
            "  boardctl varo read --count 0 --every 1\n"
            "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
-           "  boardctl measure rec.csv\n";
+           "  boardctl measure rec.csv\n"
+           "  boardctl ports\n";
 }
 
 } // namespace boardctl

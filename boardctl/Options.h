@@ -12,7 +12,7 @@
 
 namespace boardctl {
 
-enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure };
+enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Ports };
 // A scope capture's settings in the record file's terms, which the record library turns
 // into each board's core settings. The defaults are what the windows start with.
 struct ScopeSettings {
@@ -50,6 +50,7 @@ struct Command {
     RunOptions run;
     VaroOutputs varo;
     std::vector<std::string> files;          // `measure FILE...`
+    bool json = false;                       // `ports --json`
     bool operator==(const Command &) const = default;
 };
 
