@@ -2,6 +2,7 @@
 // switches, scroll bars, the poll tick and closing.
 #include "BlockingFakeLine.h"
 #include "LineIdle.h"
+#include "OptionGroups.h"
 #include "PictureBox.h"
 #include "RecordingMessages.h"
 #include "VaroWindow.h"
@@ -200,6 +201,14 @@ TEST_F(VaroWindowTest, OptionClickMovesTheBoardAndRetriesWhenSelectedAgain)
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_EQ(callsWhileShown, 0u);
     }
+}
+
+TEST_F(VaroWindowTest, PortOptionsKeepOneChecked)
+{
+    open({"COM1", "COM2"});
+    ui::expectOneAlwaysChecked({child<QRadioButton>("Option1"), child<QRadioButton>("Option2")},
+                               [&] { settle(); });
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)

@@ -1,6 +1,7 @@
 // The main window: start-up, port choice, the byte fields, the capture cycle's states and
 // the settings that go out with the next capture, over a scripted serial line.
 #include "Colors.h"
+#include "OptionGroups.h"
 #include "WindowFixture.h"
 
 #include <QGroupBox>
@@ -310,6 +311,19 @@ TEST_F(WindowTest, ChangedSettingsGoOutWithTheNextCaptureOnly)
         EXPECT_EQ(line.count(SerialCall::Read), c.reads);
         EXPECT_TRUE(messages.shown.empty());
     }
+}
+
+TEST_F(WindowTest, TimebasesAndComItemsAreSeparateGroupsWithOneAlwaysChecked)
+{
+    open();
+    const std::vector<QAbstractButton *> timebases(form->RadioButtons.begin(), form->RadioButtons.end());
+    const std::vector<QAbstractButton *> com(form->RadioGroup1Items.begin(), form->RadioGroup1Items.end());
+    ui::expectOneAlwaysChecked(timebases);
+    EXPECT_EQ(form->settings().Zeitbasis, 0);
+    EXPECT_EQ(ui::checkedIndexes(com), std::vector<int>{1}) << "the timebases leave the Com mark alone";
+    ui::expectOneAlwaysChecked(com, [&] { settle(); });
+    EXPECT_EQ(ui::checkedIndexes(timebases), std::vector<int>{0});
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(WindowTest, VisiblePairMembersNameTheSettings)
