@@ -334,7 +334,7 @@ TEST_F(WindowTest, StatusLineReportsAMissingShortOrLongReplyUntilACompleteOne)
     open();
     QLabel *status = control<QLabel>("StatusLine");
     click("Button9");
-    EXPECT_EQ(status->text(), "Keine Antwort vom Board");
+    EXPECT_EQ(status->text(), "Keine Antwort vom Board an COM1");
     EXPECT_EQ(edit("Edit4")->text(), "-1");
 
     line.answers.assign(120, 100);

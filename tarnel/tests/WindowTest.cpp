@@ -365,17 +365,18 @@ TEST_F(WindowTest, VisiblePairMembersNameTheSettings)
 TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
 {
     open();
-    line.answers = boardReply(128, constant(5), constant(5), true);
+    line.answers = boardReply(99, constant(5), constant(5), true);
     line.answers.resize(1234);
     form->Singel->click();
     settle();
     EXPECT_EQ(form->statusText(), QStringLiteral("Antwort unvollständig: 1234 von 4101 Bytes"));
     EXPECT_EQ(form->record().WerteB[0], SerialLine::kNoData);
 
+    // Nothing came: the port is named, and the field keeps the board's last threshold.
     form->Singel->click();
     settle();
-    EXPECT_EQ(form->statusText(), QStringLiteral("Keine Antwort vom Board"));
-    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("-1"));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Keine Antwort vom Board an COM2"));
+    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("99"));
 
     singleShot(128, constant(5));
     EXPECT_EQ(form->statusText(), QString());
