@@ -4,7 +4,7 @@
 #include "PortFailure.h"
 #include "SerialPort.h"
 
-#include "pendra/Panel.h"
+#include "pendra/core/Panel.h"
 
 #include <cstring>
 

@@ -1,8 +1,9 @@
 # The Debian package of everything installed. Its library dependencies are found by
 # dpkg-shlibdeps from the installed programs; what no program links but the windows need
-# at run time is named here: Qt's platform plugins (X11, Wayland) and the fonts the
-# windows' captions are laid out for. Its version is the project's with the packaging
-# revision after it, as Debian writes a package that is not Debian's own (VERSION-1).
+# at run time is named here: Qt's platform plugins (X11, Wayland), the fonts the windows'
+# captions are laid out for, and Qt's translations (the scopes' file dialogs in German).
+# Its version is the project's with the packaging revision after it, as Debian writes a
+# package that is not Debian's own (VERSION-1).
 set(BOARDHOST_MAINTAINER "Board host developers <boardhost@example.org>"
     CACHE STRING "The package's maintainer, \"Name <address>\"")
 set(BOARDHOST_PACKAGE_REVISION 1 CACHE STRING "The packaging revision after the project's version")
@@ -25,7 +26,7 @@ runs simulated boards on pseudo-terminals.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
