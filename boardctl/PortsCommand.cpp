@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "Quoted.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +15,11 @@ namespace {
 constexpr std::size_t kColumns = 7;
 using Row = std::array<std::string, kColumns>;
 
+// What a column shows: the text with its control characters escaped, since names and
+// serial numbers come from the adapter itself, or "-" for nothing.
 std::string orDash(const std::string &text)
 {
-    return text.empty() ? "-" : text;
+    return text.empty() ? "-" : text::printable(text, text::kWhole);
 }
 
 std::string joined(const std::vector<std::string> &items, const char *separator)
@@ -31,7 +34,7 @@ Row rowOf(const portlist::SerialPortInfo &port)
 {
     const portlist::UsbAdapter usb = port.usb.value_or(portlist::UsbAdapter{});
     const std::string ids = port.usb ? usb.vendorId + ":" + usb.productId : "";
-    return {port.device, orDash(joined(port.comNames, ",")), orDash(port.byId), orDash(ids), orDash(usb.vendor),
+    return {orDash(port.device), orDash(joined(port.comNames, ",")), orDash(port.byId), orDash(ids), orDash(usb.vendor),
             orDash(usb.product), orDash(usb.serial)};
 }
 

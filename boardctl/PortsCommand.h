@@ -21,7 +21,8 @@ namespace boardctl {
 class Console;
 
 // The lines: device, COMn names, by-id name, USB vendor:product ids, vendor, product,
-// serial number, in aligned columns, "-" where there is nothing to say.
+// serial number, in aligned columns, "-" where there is nothing to say, control
+// characters escaped.
 std::string portsText(const std::vector<portlist::SerialPortInfo> &ports);
 // The list as a JSON array, one object a line; null where there is nothing to say.
 std::string portsJson(const std::vector<portlist::SerialPortInfo> &ports);

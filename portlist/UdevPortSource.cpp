@@ -5,6 +5,8 @@
 // need it.
 #include "SerialPorts.h"
 
+#include "Decimal.h"
+
 #include <fcntl.h>
 #include <libudev.h>
 #include <sys/stat.h>
@@ -12,10 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 namespace portlist {
 namespace {
@@ -32,18 +32,6 @@ std::string attribute(udev_device *device, const char *name)
 {
     const char *value = udev_device_get_sysattr_value(device, name);
     return value ? value : "";
-}
-
-std::optional<int> number(const std::string &text)
-{
-    int value = 0;
-    std::string_view digits = text;
-    while (!digits.empty() && (digits.back() == '\n' || digits.back() == ' '))
-        digits.remove_suffix(1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
 }
 
 // The adapter's own strings; where it gives none, the names udev's hardware database
@@ -80,7 +68,7 @@ TtyDevice ttyDevice(udev_device *device)
     struct stat status {};
     tty.nodePresent = !tty.node.empty() && ::stat(tty.node.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
     if (udev_device_get_sysattr_value(device, "type"))
-        tty.uartType = number(attribute(device, "type"));
+        tty.uartType = text::parseDecimal(attribute(device, "type"));
     tty.usb = usbAdapter(device);
     return tty;
 }

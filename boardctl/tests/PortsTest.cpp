@@ -18,13 +18,13 @@ const std::vector<SerialPortInfo> kPorts{
     {"/dev/pts/3", "", std::nullopt, {"COM2", "COM3"}},
 };
 
-TEST(PortsCommand, PrintsOneAlignedLinePerPortWithDashesForWhatIsNotKnown)
+TEST(PortsCommand, PrintsOneAlignedLinePerPortWithDashesAndControlCharactersEscaped)
 {
     EXPECT_EQ(boardctl::portsText(kPorts),
               "/dev/ttyUSB0   COM1       /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0  0403:6001  "
               "FTDI  FT232R USB UART  A50285BI\n"
               "/dev/ttyACM10  -          -                                                               2341:0043  "
-              "-     Uno \"R3\"\\\t       -\n"
+              "-     Uno \"R3\"\\\\t      -\n"
               "/dev/ttyS0     -          -                                                               -          "
               "-     -                -\n"
               "/dev/pts/3     COM2,COM3  -                                                               -          "
