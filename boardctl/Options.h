@@ -63,7 +63,7 @@ inline constexpr double kVaroReadEverySeconds = 0.5;
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
 
-// The full --help text, laid out for help2man: usage lines, description, options, exit status.
+// The full --help text: usage lines, description, options, exit status.
 std::string helpText();
 std::string versionText();
 

@@ -73,11 +73,12 @@ std::string joined(const std::vector<std::string> &items)
     return text;
 }
 
-bool sameIgnoringCase(const std::string &a, const std::string &b)
+bool startsIgnoringCase(const std::string &text, const std::string &start)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return text.size() >= start.size()
+           && std::equal(start.begin(), start.end(), text.begin(), [](unsigned char x, unsigned char y) {
+                  return std::tolower(x) == std::tolower(y);
+              });
 }
 
 bool listsDevices(Kind kind)
@@ -94,10 +95,12 @@ std::string described(const OpenFailure &failure, const Words &words)
     if (!failure.device.empty())
         text += words.device + failure.device + "\n";
     const std::string kind = words.kinds[static_cast<size_t>(failure.kind)];
-    text += words.reason + kind;
-    // The system's own words too, unless they only repeat ours.
-    if (!failure.reason.empty() && !sameIgnoringCase(failure.reason, kind))
-        text += " (" + failure.reason + ")";
+    // The system's own words too, but ours only once when they begin with them
+    // ("not a serial port (Invalid function)").
+    if (startsIgnoringCase(failure.reason, kind))
+        text += words.reason + kind + failure.reason.substr(kind.size());
+    else
+        text += words.reason + kind + (failure.reason.empty() ? "" : " (" + failure.reason + ")");
     if (failure.kind == Kind::PermissionDenied)
         text += std::string("\n") + words.joinDialout;
     else if (failure.kind == Kind::Busy)

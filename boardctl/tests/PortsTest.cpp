@@ -49,13 +49,20 @@ TEST(PortsCommand, PrintsJsonWithNullsAndEscapes)
     EXPECT_EQ(boardctl::portsJson({}), "[]\n");
 }
 
+// What the advice says when the machine has no serial port at all: its own kind of names.
+#ifdef _WIN32
+const std::string kNoPorts = "This machine has no serial ports (COMn).";
+#else
+const std::string kNoPorts = "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).";
+#endif
+
 TEST(PortFailure, SaysDeviceReasonAndAdviceWithoutBlankLines)
 {
     using Kind = OpenFailure::Kind;
     const struct {
         OpenFailure failure;
         std::vector<std::string> ports;
-        const char *message;
+        std::string message;
     } cases[] = {
         {{Kind::NotFound, "/dev/ttyS1", "Input/output error"},
          {"/dev/ttyUSB0", "/dev/ttyS0"},
@@ -68,8 +75,7 @@ TEST(PortFailure, SaysDeviceReasonAndAdviceWithoutBlankLines)
          {},
          "port COM2 did not open\n"
          "Device: /dev/ttyS1\n"
-         "Reason: no such device (Input/output error)\n"
-         "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).\n"
+         "Reason: no such device (Input/output error)\n" + kNoPorts + "\n"
          "COMn is the device named in the environment variable SERIAL_COMn."},
         {{Kind::PermissionDenied, "/dev/ttyUSB0", "Permission denied"},
          {"/dev/ttyUSB0"},

@@ -51,6 +51,8 @@ TEST(PortAdvice, SaysDeviceReasonAndTheOneThingToDo)
          {"Gerät: /dev/ttyS1", "Gerät nicht vorhanden", "keine seriellen Geräte"}, {"Vorhandene"}},
         {"not a terminal lists the devices", {Kind::NotATerminal, "/tmp/x", "not a terminal device"}, Language::German,
          usb, {"keine serielle Schnittstelle", "Vorhandene serielle Geräte: /dev/ttyUSB0, /dev/ttyS0"}, {}},
+        {"system words that begin with ours", {Kind::NotATerminal, "\\\\.\\COM2", "Not a serial port (Invalid function)"},
+         Language::English, usb, {"Reason: not a serial port (Invalid function)\n"}, {"port (not a serial port"}},
         {"bad mode string has no device", {Kind::BadSettings, "", "needs baud"}, Language::English, usb,
          {"Reason: settings not possible (needs baud)"}, {"Device:", "Serial devices", "dialout"}},
         {"other", {Kind::Other, "/dev/ttyS0", "Resource temporarily unavailable"}, Language::German, usb,
