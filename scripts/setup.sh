@@ -9,9 +9,9 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
 # pull in; ser2net is started by the network port tests only. fonts-liberation2: the faces
 # the windows' captions are laid out for; help2man: the man pages; file: lets CPack find the
-# programs whose libraries make the package's dependencies.
+# programs whose libraries make the package's dependencies; libfftw3-dev: the spectra.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
-                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
+                    libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 help2man file xdotool
                     libgensio-dev libwrap0-dev libnsl-dev ser2net)
 
