@@ -1,0 +1,46 @@
+#include "ToolWindow.h"
+
+#include <QScreen>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+constexpr int kGapToScope = 8;
+
+} // namespace
+
+ToolWindow::ToolWindow(QWidget *scope, const QString &name) : QWidget(scope, Qt::Tool)
+{
+    setObjectName(name);
+    setWindowTitle(name);
+    // Opening it leaves the keyboard with the scope.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ToolWindow::placeBeside(const QWidget &scope, Place place, const QWidget *under)
+{
+    const QRect frame = scope.frameGeometry();
+    QPoint at = place == Place::Right ? QPoint(frame.right() + 1 + kGapToScope, frame.top())
+                                      : QPoint(frame.left(), frame.bottom() + 1 + kGapToScope);
+    if (place == Place::Right && under && under->isVisible())
+        at.setY(under->frameGeometry().bottom() + 1 + kGapToScope);
+    if (const QScreen *screen = scope.screen()) {
+        const QRect available = screen->availableGeometry();
+        // The size it will open with; a window never shown has no frame yet.
+        const QSize size = sizeHint();
+        at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - size.width())));
+        at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - size.height())));
+    }
+    move(at);
+}
+
+void ToolWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (onHidden)
+        onHidden();
+}
+
+} // namespace ui

@@ -1,0 +1,31 @@
+// A small tool window beside a scope ("Messwerte", "Spektrum", "XY-Darstellung"): a child
+// of the scope's window that closes with it, opened without taking the keyboard from the
+// scope, placed next to the scope's frame and kept on the screen.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace ui {
+
+class ToolWindow : public QWidget {
+public:
+    // `name` is both the title and the object name.
+    ToolWindow(QWidget *scope, const QString &name);
+
+    // Runs when the window is hidden, also by its own close button.
+    std::function<void()> onHidden;
+
+    // Where the window goes relative to the scope's frame.
+    enum class Place { Right, Below };
+    // Right: beside the scope's right edge, top-aligned with it, or under `under` while
+    // that is open; Below: under the scope's bottom edge, left-aligned. Moved back onto
+    // the screen where it would leave it.
+    void placeBeside(const QWidget &scope, Place place = Place::Right, const QWidget *under = nullptr);
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+};
+
+} // namespace ui
