@@ -19,17 +19,17 @@ ToolWindow::ToolWindow(QWidget *scope, const QString &name) : QWidget(scope, Qt:
     setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-void ToolWindow::placeBeside(const QWidget &scope, Place place, const QWidget *under)
+void ToolWindow::placeBeside(const QWidget &scope, Place place, const QWidget *after)
 {
     const QRect frame = scope.frameGeometry();
-    QPoint at = place == Place::Right ? QPoint(frame.right() + 1 + kGapToScope, frame.top())
+    const int right = (after && after->isVisible() ? after->frameGeometry() : frame).right();
+    QPoint at = place == Place::Right ? QPoint(right + 1 + kGapToScope, frame.top())
                                       : QPoint(frame.left(), frame.bottom() + 1 + kGapToScope);
-    if (place == Place::Right && under && under->isVisible())
-        at.setY(under->frameGeometry().bottom() + 1 + kGapToScope);
     if (const QScreen *screen = scope.screen()) {
         const QRect available = screen->availableGeometry();
-        // The size it will open with; a window never shown has no frame yet.
-        const QSize size = sizeHint();
+        // The size it will open with; a window never shown has no frame yet, so the
+        // scope's frame stands in for it.
+        const QSize size = sizeHint() + scope.frameGeometry().size() - scope.geometry().size();
         at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - size.width())));
         at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - size.height())));
     }

@@ -19,10 +19,10 @@ public:
 
     // Where the window goes relative to the scope's frame.
     enum class Place { Right, Below };
-    // Right: beside the scope's right edge, top-aligned with it, or under `under` while
-    // that is open; Below: under the scope's bottom edge, left-aligned. Moved back onto
-    // the screen where it would leave it.
-    void placeBeside(const QWidget &scope, Place place = Place::Right, const QWidget *under = nullptr);
+    // Right: top-aligned with the scope, beside its right edge or, while `after` is open,
+    // beside that window's right edge; Below: under the scope's bottom edge, left-aligned.
+    // Moved back onto the screen where it would leave it.
+    void placeBeside(const QWidget &scope, Place place = Place::Right, const QWidget *after = nullptr);
 
 protected:
     void hideEvent(QHideEvent *event) override;

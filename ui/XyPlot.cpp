@@ -42,8 +42,9 @@ void drawLabels(QPainter &painter)
     }
     painter.drawText(QRect(kGridLeft, below + metrics.height(), kGridSize, metrics.height()), Qt::AlignHCenter,
                      QStringLiteral("A"));
-    painter.drawText(QRect(0, kGridTop, kGridLeft - kTextMargin, metrics.height()), Qt::AlignLeft,
-                     QStringLiteral("B"));
+    // Between the labels 128 and 255, where B's axis has room.
+    painter.drawText(QRect(0, rowOfB(192) - metrics.height() / 2, kGridLeft - kTextMargin, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("B"));
 }
 
 void drawTrace(PaintBox &box, const Picture &picture)

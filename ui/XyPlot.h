@@ -20,7 +20,7 @@ class PaintBox;
 namespace xyplot {
 
 inline constexpr int kGridLeft = 34;
-inline constexpr int kGridTop = 8;
+inline constexpr int kGridTop = 10;
 inline constexpr int kGridSize = 256;
 inline constexpr int kUnitsPerLine = 32;
 inline constexpr QSize kImageSize{kGridLeft + kGridSize + 10, kGridTop + kGridSize + 36};

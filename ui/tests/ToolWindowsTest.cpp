@@ -4,6 +4,7 @@
 // saved exactly as shown.
 #include "Colors.h"
 #include "CursorPair.h"
+#include "MeasurementWindow.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "RecordingMessages.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -299,6 +301,41 @@ TEST_F(ToolWindowsTest, XyViewSkipsPairsWithoutDataAndUsesTheShownSpan)
     EXPECT_TRUE(sameColor(image, columnOfA(50), rowOfB(20), trace));
     EXPECT_TRUE(sameColor(image, columnOfA(50), rowOfB(100), trace)) << "the line to it";
     EXPECT_FALSE(sameColor(image, columnOfA(250), rowOfB(250), trace)) << "outside the shown span";
+}
+
+TEST_F(ToolWindowsTest, ToolWindowsOpenBesideTheScopeOnTheScreenAndCloseByTheirKeys)
+{
+    window.move(20, 20);
+    window.show();
+    showRecord();
+    actions->measurementsAction->trigger();
+    actions->spectrumAction->trigger();
+    actions->xyAction->trigger();
+    const QRect scope = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    const QWidget &measurements = actions->measurementWindow();
+    const QWidget &spectrum = actions->spectrumWindow();
+    const QWidget &xy = actions->xyWindow();
+    EXPECT_GT(measurements.x(), scope.right());
+    EXPECT_EQ(measurements.y(), scope.top());
+    EXPECT_EQ(spectrum.x(), scope.left());
+    EXPECT_GT(spectrum.y(), scope.bottom());
+    // Beside the measurements, or as far right as the screen allows.
+    EXPECT_GT(xy.x(), scope.right());
+    EXPECT_EQ(xy.y(), scope.top());
+    for (const QWidget *tool : {&measurements, &spectrum, &xy})
+        EXPECT_TRUE(screen.contains(tool->frameGeometry())) << tool->objectName().toStdString();
+
+    // The three keys work from the new windows: they carry the toggles, and their own
+    // picture action, but not the scope's.
+    for (const QWidget *tool : {&spectrum, &xy}) {
+        for (QAction *toggle : {actions->measurementsAction, actions->spectrumAction, actions->xyAction})
+            EXPECT_TRUE(tool->actions().contains(toggle)) << tool->objectName().toStdString();
+        EXPECT_FALSE(tool->actions().contains(actions->savePictureAction));
+    }
+    actions->xyAction->trigger();
+    EXPECT_FALSE(xy.isVisible());
+    EXPECT_FALSE(actions->xyAction->isChecked());
 }
 
 TEST_F(ToolWindowsTest, PicturesAreSavedExactlyAsShownWithTheirOwnNames)
