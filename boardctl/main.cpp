@@ -35,6 +35,7 @@ int run(const Command &command)
         case Action::VaroRead: return runVaroRead(command, console);
         case Action::VaroWrite: return runVaroWrite(command, console);
         case Action::Measure: return runMeasure(command, console);
+        case Action::Spectrum: return runSpectrum(command, console);
         case Action::Help:
         case Action::Version: break;
         }
