@@ -1,14 +1,18 @@
 // `boardctl spectrum FILE [--window W] [--out PATH]`: the spectrum rows of a saved record,
-// read strictly as the windows open it, to standard output or into PATH (complete or not
-// at all).
+// read strictly as the windows open it, to standard output or into PATH as a whole file
+// (complete or not there; a second run replaces it).
 #include "Commands.h"
 
 #include "Console.h"
 #include "ExitStatus.h"
-#include "OutputFiles.h"
+#include "FileMessages.h"
 #include "SpectrumRows.h"
 
+#include "AtomicFile.h"
+#include "FileError.h"
 #include "RecordFile.h"
+
+#include <iostream>
 
 namespace boardctl {
 
@@ -18,14 +22,19 @@ int runSpectrum(const Command &command, Console &console)
     try {
         loaded = record::loadRecord(command.files.at(0));
     } catch (const record::RecordError &error) {
-        // The reader's message names the file and the line.
-        console.message(error.what());
+        console.message(recordErrorText(error));
         return kExitFileError;
     }
-    RowLog rows(command.run.out);
+    std::string text;
     for (const std::string &row : spectrumRows(loaded, command.window))
-        rows.write(row);
-    rows.finish();
+        text += row + '\n';
+    if (command.run.out.empty()) {
+        std::cout << text << std::flush;
+        if (!std::cout)
+            throw files::FileError({}, files::FileError::Kind::System, files::lastError());
+    } else {
+        files::writeFileAtomically(command.run.out, text);
+    }
     return kExitOk;
 }
 

@@ -1,12 +1,14 @@
 #include "PictureFile.h"
 
+#include "AtomicFile.h"
 #include "FileDialog.h"
+#include "FileErrorText.h"
 #include "Guard.h"
 #include "PaintBox.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -19,13 +21,19 @@ void savePicture(QWidget *parent, const QImage &image, const QString &proposedNa
                                           QStringLiteral("png")});
     if (!path)
         return;
-    // QSaveFile writes beside the target and renames it into place on commit.
-    QSaveFile file(*path);
-    const bool saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-    if (!saved)
-        throw std::runtime_error(QStringLiteral("Speichern von '%1' fehlgeschlagen: %2")
-                                     .arg(*path, file.errorString())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw std::runtime_error(QStringLiteral("Speichern von '%1' fehlgeschlagen: das Bild ließ sich nicht als PNG schreiben")
+                                     .arg(*path)
                                      .toStdString());
+    try {
+        files::writeFileAtomically(std::filesystem::path(path->toStdU16String()),
+                                   std::string_view(png.constData(), std::size_t(png.size())),
+                                   files::FifoOpen::FailWithoutReader);
+    } catch (const files::FileError &error) {
+        throw std::runtime_error(saveErrorText(error).toStdString());
+    }
 }
 
 QAction *addSavePictureAction(QWidget &window, PaintBox &picture,

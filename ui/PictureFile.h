@@ -12,8 +12,8 @@ class QWidget;
 
 namespace ui {
 
-// Asks for the path (proposing `proposedName`), then writes beside it and renames the file
-// into place. Cancelling writes nothing; a failure throws with the path and the reason.
+// Asks for the path (proposing `proposedName`), then writes the file atomically. Cancelling
+// writes nothing; a failure throws with the path and the reason.
 void savePicture(QWidget *parent, const QImage &image, const QString &proposedName);
 
 class PaintBox;

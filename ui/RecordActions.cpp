@@ -1,7 +1,9 @@
 #include "RecordActions.h"
 
+#include "AtomicFile.h"
 #include "CursorOverlay.h"
 #include "FileDialog.h"
+#include "FileErrorText.h"
 #include "Guard.h"
 #include "MeasurementWindow.h"
 #include "PaintBox.h"
@@ -40,7 +42,7 @@ QString openedRecordText(const QString &fileName, const record::Record &shown)
         shown.captured.time_since_epoch().count(), Qt::UTC);
     QString text = QStringLiteral("Datei %1, aufgenommen %2 UTC")
                        .arg(fileName, captured.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
-    const QString reply = replyStatusText(shown.reply.received, shown.reply.expected);
+    const QString reply = replyStatusText(shown.reply.received, shown.reply.expected, shown.reply.moreFollowed);
     if (!reply.isEmpty())
         text += QStringLiteral(" – ") + reply;
     return text;
@@ -132,8 +134,13 @@ void RecordActions::saveRecord()
     const auto path = chooseFile(&m_window, {FileDialogMode::Save, QStringLiteral("Aufnahme speichern"),
                                              proposedName(QStringLiteral("csv")), recordFilter(),
                                              QStringLiteral("csv")});
-    if (path)
-        record::saveRecord(toPath(*path), *shown);
+    if (!path)
+        return;
+    try {
+        record::saveRecord(toPath(*path), *shown, files::FifoOpen::FailWithoutReader);
+    } catch (const files::FileError &error) {
+        throw std::runtime_error(saveErrorText(error).toStdString());
+    }
 }
 
 void RecordActions::openRecord()
@@ -143,7 +150,13 @@ void RecordActions::openRecord()
     if (!path)
         return;
     // Read and checked in full before anything in the window changes.
-    const record::Record opened = record::loadRecord(toPath(*path), m_view.board);
+    const record::Record opened = [&] {
+        try {
+            return record::loadRecord(toPath(*path), m_view.board);
+        } catch (const record::RecordError &error) {
+            throw std::runtime_error(openErrorText(error).toStdString());
+        }
+    }();
     m_applyRecord(opened);
     m_statusLine.setText(openedRecordText(QFileInfo(*path).fileName(), opened));
     shownChanged();
