@@ -71,15 +71,7 @@ CursorOverlay::CursorOverlay(PaintBox &area, QLabel &statusLine, ScopeView view)
         area, {[this](int column) { return double(m_view.sampleAtColumn(column)); },
                [this](double index) { return m_view.columnOfSample(int(index)); },
                [this] { return m_view.shownRecord() != nullptr; }});
-    m_pair->onChanged = [this] { updateReadout(m_hoverColumn); };
-    m_pair->onHover = [this](int column) {
-        m_hoverColumn = column;
-        updateReadout(column);
-    };
-    m_pair->onLeave = [this] {
-        m_hoverColumn.reset();
-        updateReadout(std::nullopt);
-    };
+    m_pair->onChanged = [this] { updateReadout(); };
     // The readout lies over the status line, looking like it: whatever the capture writes
     // into the status line meanwhile shows again once the readout hides.
     m_readout = new QLabel(statusLine.parentWidget());
@@ -111,7 +103,7 @@ void CursorOverlay::shownChanged()
     if (!m_view.shownRecord())
         m_pair->clear();
     m_pair->rescale();
-    updateReadout(m_hoverColumn);
+    updateReadout();
 }
 
 bool CursorOverlay::channelB() const
@@ -120,9 +112,10 @@ bool CursorOverlay::channelB() const
     return shown && m_view.shownSpan().channelB && !shown->b.empty();
 }
 
-void CursorOverlay::updateReadout(std::optional<int> column)
+void CursorOverlay::updateReadout()
 {
     const record::Record *shown = m_view.shownRecord();
+    const std::optional<int> column = m_pair->hoverColumn();
     QString text;
     if (shown && m_pair->values())
         text = dragText(*shown, int(m_pair->values()->first), int(m_pair->values()->second), channelB());

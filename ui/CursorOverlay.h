@@ -39,14 +39,13 @@ public:
     void shownChanged();
 
 private:
-    // The readout for the pointer at `column`, or for no pointer.
-    void updateReadout(std::optional<int> column);
+    // The readout for the cursors, else for the sample under the pointer, else none.
+    void updateReadout();
     bool channelB() const;
 
     ScopeView m_view;
     CursorPair *m_pair;
     QLabel *m_readout;
-    std::optional<int> m_hoverColumn;
 };
 
 // The readout texts, for the status line and the tests.

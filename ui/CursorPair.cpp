@@ -94,37 +94,36 @@ bool CursorPair::eventFilter(QObject *watched, QEvent *event)
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_scale.available()) {
             // A new pair starts at the press; the old one is gone.
             m_pressColumn = columnOf(event);
+            m_hoverColumn = m_pressColumn;
             m_dragged = false;
             const double value = m_scale.valueAt(*m_pressColumn);
             m_values = std::pair{value, value};
             changed();
         }
         break;
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
+        const int column = columnOf(event);
+        m_hoverColumn = column;
         if (m_pressColumn && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
-            const int column = columnOf(event);
             m_dragged = m_dragged || std::abs(column - *m_pressColumn) > kClickSlopPixels;
-            if (m_dragged) {
+            if (m_dragged)
                 m_values->second = m_scale.valueAt(column);
-                changed();
-            }
-        } else if (onHover) {
-            onHover(columnOf(event));
         }
+        changed();
         break;
+    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_pressColumn) {
-            const bool click = !m_dragged;
+            m_hoverColumn = columnOf(event);
             m_pressColumn.reset();
-            if (click)
-                clear();
-            if (onHover)
-                onHover(columnOf(event));
+            if (!m_dragged)
+                m_values.reset();
+            changed();
         }
         break;
     case QEvent::Leave:
-        if (onLeave)
-            onLeave();
+        m_hoverColumn.reset();
+        changed();
         break;
     default:
         break;

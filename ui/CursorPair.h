@@ -36,12 +36,12 @@ public:
     void rescale();
     QWidget &lineLayer() const { return *m_lines; }
 
-    // The cursors were set, moved or cleared.
+    // The column under the pointer, while it is over the area.
+    std::optional<int> hoverColumn() const { return m_hoverColumn; }
+
+    // The cursors were set, moved or cleared, or the pointer moved over the area or left
+    // it: whatever shows their values is due for an update.
     std::function<void()> onChanged;
-    // The pointer moved over the area with no drag going on.
-    std::function<void(int column)> onHover;
-    // The pointer left the area.
-    std::function<void()> onLeave;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +53,7 @@ private:
     Scale m_scale;
     QWidget *m_lines;
     std::optional<std::pair<double, double>> m_values;
+    std::optional<int> m_hoverColumn;
     std::optional<int> m_pressColumn;   // while the left button is down
     bool m_dragged = false;
 };

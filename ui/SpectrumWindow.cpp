@@ -91,15 +91,7 @@ SpectrumWindow::SpectrumWindow(QWidget *scope, ScopeView view, std::function<QSt
         {[this](int column) { return hertzAtColumn(column, nyquistHertz()); },
          [this](double hertz) { return columnOfHertz(hertz, nyquistHertz()); },
          [this] { return nyquistHertz() > 0; }});
-    m_cursors->onChanged = [this] { updateReadout(m_hoverColumn); };
-    m_cursors->onHover = [this](int column) {
-        m_hoverColumn = column;
-        updateReadout(column);
-    };
-    m_cursors->onLeave = [this] {
-        m_hoverColumn.reset();
-        updateReadout(std::nullopt);
-    };
+    m_cursors->onChanged = [this] { updateReadout(); };
 
     savePictureAction = addSavePictureAction(*this, *m_plot, std::move(pictureName));
 
@@ -124,12 +116,6 @@ QString SpectrumWindow::readout() const
 double SpectrumWindow::nyquistHertz() const
 {
     return m_secondsPerSample > 0 ? 1 / (2 * m_secondsPerSample) : 0;
-}
-
-void SpectrumWindow::showEvent(QShowEvent *event)
-{
-    ToolWindow::showEvent(event);
-    refresh();
 }
 
 void SpectrumWindow::refresh()
@@ -159,11 +145,12 @@ void SpectrumWindow::refresh()
     }
     spectrumplot::draw(*m_plot, picture);
     m_cursors->rescale();
-    updateReadout(m_hoverColumn);
+    updateReadout();
 }
 
-void SpectrumWindow::updateReadout(std::optional<int> column)
+void SpectrumWindow::updateReadout()
 {
+    const std::optional<int> column = m_cursors->hoverColumn();
     if (const auto values = m_cursors->values())
         m_readout->setText(frequencyCursorText(values->first, values->second));
     else if (column && nyquistHertz() > 0)

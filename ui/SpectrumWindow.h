@@ -29,7 +29,7 @@ public:
     SpectrumWindow(QWidget *scope, ScopeView view, std::function<QString()> pictureName);
 
     // Recomputes and redraws from the shown record, while the window is open.
-    void refresh();
+    void refresh() override;
 
     measure::WindowFunction windowFunction() const;
     // The spectrum of channel 0 (A) or 1 (B) as last drawn; nullopt when not shown.
@@ -41,11 +41,8 @@ public:
 
     QAction *savePictureAction = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void updateReadout(std::optional<int> column);
+    void updateReadout();
     double nyquistHertz() const;
 
     ScopeView m_view;
@@ -55,7 +52,6 @@ private:
     CursorPair *m_cursors;
     std::array<std::optional<measure::ChannelSpectrum>, 2> m_spectra;
     double m_secondsPerSample = 0;
-    std::optional<int> m_hoverColumn;
 };
 
 // The texts under the picture: the two cursors and Δf; the frequency and levels at a column.

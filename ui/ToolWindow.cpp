@@ -36,6 +36,12 @@ void ToolWindow::placeBeside(const QWidget &scope, Place place, const QWidget *a
     move(at);
 }
 
+void ToolWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void ToolWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);

@@ -17,6 +17,9 @@ public:
     // Runs when the window is hidden, also by its own close button.
     std::function<void()> onHidden;
 
+    // Brings what the window shows up to date; runs whenever it opens.
+    virtual void refresh() {}
+
     // Where the window goes relative to the scope's frame.
     enum class Place { Right, Below };
     // Right: top-aligned with the scope, beside its right edge or, while `after` is open,
@@ -25,6 +28,7 @@ public:
     void placeBeside(const QWidget &scope, Place place = Place::Right, const QWidget *after = nullptr);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 };
 

@@ -20,12 +20,6 @@ XyWindow::XyWindow(QWidget *scope, ScopeView view, std::function<QString()> pict
     savePictureAction = addSavePictureAction(*this, *m_plot, std::move(pictureName));
 }
 
-void XyWindow::showEvent(QShowEvent *event)
-{
-    ToolWindow::showEvent(event);
-    refresh();
-}
-
 void XyWindow::refresh()
 {
     if (!isVisible())

@@ -21,13 +21,10 @@ public:
     XyWindow(QWidget *scope, ScopeView view, std::function<QString()> pictureName);
 
     // Redraws from the shown record, while the window is open.
-    void refresh();
+    void refresh() override;
 
     PaintBox &plot() const { return *m_plot; }
     QAction *savePictureAction = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     ScopeView m_view;
