@@ -30,12 +30,13 @@ const char *const kVaroWriteUsage =
     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255]\n";
 const char *const kMeasureUsage = "usage: boardctl measure FILE...\n";
 const char *const kPortsUsage = "usage: boardctl ports [--json]\n";
+const char *const kSpectrumUsage =
+    "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH]\n";
 
 std::string allUsages()
 {
     return std::string(kTarnelUsage) + kBorvisUsage + kVaroReadUsage + kVaroWriteUsage + kMeasureUsage
-           + kPortsUsage
-           + "       boardctl --help | --version\n";
+           + kSpectrumUsage + kPortsUsage + "       boardctl --help | --version\n";
 }
 
 const char *usageOf(Action action)
@@ -47,6 +48,7 @@ const char *usageOf(Action action)
     case Action::VaroWrite: return kVaroWriteUsage;
     case Action::Measure: return kMeasureUsage;
     case Action::Ports: return kPortsUsage;
+    case Action::Spectrum: return kSpectrumUsage;
     case Action::Help:
     case Action::Version: break;
     }
@@ -62,6 +64,7 @@ const char *nameOf(Action action)
     case Action::VaroWrite: return "varo write";
     case Action::Measure: return "measure";
     case Action::Ports: return "ports";
+    case Action::Spectrum: return "spectrum";
     case Action::Help:
     case Action::Version: break;
     }
@@ -147,6 +150,7 @@ constexpr Action kTarnel = Action::TarnelCapture;
 constexpr Action kBorvis = Action::BorvisCapture;
 constexpr Action kRead = Action::VaroRead;
 constexpr Action kWrite = Action::VaroWrite;
+constexpr Action kSpectrum = Action::Spectrum;
 
 record::Board boardOf(Action action)
 {
@@ -235,7 +239,7 @@ const std::vector<OptionRule> &optionTable()
              c.run.everySeconds = *seconds;
              return std::nullopt;
          }},
-        {"--out", true, {kTarnel, kBorvis, kRead},
+        {"--out", true, {kTarnel, kBorvis, kRead, kSpectrum},
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v.empty())
                  return std::string("the file name is empty");
@@ -266,6 +270,14 @@ const std::vector<OptionRule> &optionTable()
         {"--json", false, {Action::Ports},
          [](Command &c, std::string_view) -> std::optional<std::string> {
              c.json = true;
+             return std::nullopt;
+         }},
+        {"--window", true, {kSpectrum},
+         [](Command &c, std::string_view v) -> std::optional<std::string> {
+             const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
+             if (!window)
+                 return quoted(v) + " is not hann, rect, hamming or blackman-harris";
+             c.window = *window;
              return std::nullopt;
          }},
     };
@@ -305,6 +317,9 @@ std::optional<std::string> checkTogether(const Command &command)
         return std::string("varo write: nothing to send; give --dout, --aout-a or --aout-b");
     if (command.action == Action::Measure && command.files.empty())
         return std::string("measure: no FILE given");
+    if (command.action == Action::Spectrum && command.files.size() != 1)
+        return std::string(command.files.empty() ? "spectrum: no FILE given"
+                                                 : "spectrum: one FILE at a time");
     return std::nullopt;
 }
 
@@ -336,15 +351,15 @@ std::optional<Action> readCommandWords(std::span<const std::string> args, std::s
         }
         return second("read", Action::VaroRead);
     }
-    if (first == "measure") {
+    if (first == "measure" || first == "spectrum") {
         used = 1;
-        return Action::Measure;
+        return first == "measure" ? Action::Measure : Action::Spectrum;
     }
     if (first == "ports") {
         used = 1;
         return Action::Ports;
     }
-    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo, measure or ports)";
+    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo, measure, spectrum or ports)";
     return std::nullopt;
 }
 
@@ -381,7 +396,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
             return command;
         }
         if (!arg.starts_with("-") || arg == "-") {
-            if (command.action == Action::Measure) {
+            if (command.action == Action::Measure || command.action == Action::Spectrum) {
                 command.files.push_back(arg);
                 continue;
             }
@@ -424,6 +439,7 @@ std::string helpText()
            "  or:  boardctl varo read [OPTION]...\n"
            "  or:  boardctl varo write [OPTION]...\n"
            "  or:  boardctl measure FILE...\n"
+           "  or:  boardctl spectrum FILE [OPTION]...\n"
            "  or:  boardctl ports [--json]\n"
            "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
            "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
@@ -440,6 +456,9 @@ std::string helpText()
            "  varo read         poll the VARO board's inputs, one CSV row per poll (19200 baud)\n"
            "  varo write        set the VARO board's outputs\n"
            "  measure FILE...   print the measurement rows of record files\n"
+           "  spectrum FILE     print the spectrum of a record file, one CSV row per frequency:\n"
+           "                    frequency_hz,A_dbfs,B_dbfs (no B_dbfs for one channel), levels\n"
+           "                    in dB relative to a full-scale sine (0 to 255)\n"
            "  ports             list the serial ports a board could be on: device, COMn\n"
            "                    names, /dev/serial/by-id name, USB ids, vendor, product and\n"
            "                    serial number (--json: as a JSON array)\n"
@@ -463,9 +482,14 @@ std::string helpText()
            "                    Without it one record goes to standard output. For --measure\n"
            "                    and varo read: the CSV file each row is appended to as it\n"
            "                    comes; a new file starts with the header, a log with the same\n"
-           "                    header is continued, another file is refused\n"
+           "                    header is continued, another file is refused. For spectrum:\n"
+           "                    the CSV file, written whole\n"
            "  --measure         instead of records, one CSV row of measurements per capture:\n"
-           "                    time, then per channel min, max, pp, mean, period_s, frequency_hz\n"
+           "                    time, then per channel min, max, pp, mean, period_s,\n"
+           "                    frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
+           "                    fundamental_hz (the spectrum's peak); measure prints the same\n"
+           "  --window W        spectrum: the window function, hann (default), rect, hamming or\n"
+           "                    blackman-harris\n"
            "  --timeout MS      read time-out in milliseconds (default: the timebase's recording\n"
            "                    time plus 2000; 300 for varo read)\n"
            "  --dout BYTE       varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
@@ -502,6 +526,7 @@ std::string helpText()
            "  boardctl varo read --count 0 --every 1\n"
            "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
            "  boardctl measure rec.csv\n"
+           "  boardctl spectrum rec.csv --window blackman-harris --out spectrum.csv\n"
            "  boardctl ports\n";
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Record.h"
+#include "WindowFunction.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace boardctl {
 
-enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Ports };
+enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Spectrum, Ports };
 // A scope capture's settings in the record file's terms, which the record library turns
 // into each board's core settings. The defaults are what the windows start with.
 struct ScopeSettings {
@@ -49,8 +50,9 @@ struct Command {
     ScopeSettings scope;
     RunOptions run;
     VaroOutputs varo;
-    std::vector<std::string> files;          // `measure FILE...`
     bool json = false;                       // `ports --json`
+    std::vector<std::string> files;          // `measure FILE...`, `spectrum FILE`
+    measure::WindowFunction window = measure::kDefaultWindow;   // `spectrum --window`
     bool operator==(const Command &) const = default;
 };
 

@@ -37,6 +37,7 @@ int run(const Command &command)
         case Action::VaroWrite: return runVaroWrite(command, console);
         case Action::Measure: return runMeasure(command, console);
         case Action::Ports: return runPorts(command.json, std::cout, console);
+        case Action::Spectrum: return runSpectrum(command, console);
         case Action::Help:
         case Action::Version: break;
         }

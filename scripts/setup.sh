@@ -11,9 +11,9 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # the windows' captions are laid out for; libudev-dev: the list of serial ports; scdoc: the
 # man pages, which man-db's man reads back in their test; file: lets CPack find the
 # programs whose libraries make the package's dependencies; lintian checks the package;
-# qt6-translations-l10n: Qt's own dialogs in the windows' language.
+# qt6-translations-l10n: Qt's own dialogs in the windows' language; libfftw3-dev: the spectra.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
-                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
+                    libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
                     libgensio-dev libwrap0-dev libnsl-dev ser2net)
 

@@ -188,13 +188,19 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     std::vector<std::string> lines = linesOf(rows.out);
     ASSERT_EQ(lines.size(), 3u) << rows.out;
     EXPECT_EQ(lines[0], "time,a_min,a_max,a_pp,a_mean,a_period_s,a_frequency_hz,"
-                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz");
-    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per sample.
+                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz,"
+                        "a_rms,a_duty_percent,a_rise_s,a_fall_s,a_fundamental_hz,"
+                        "b_rms,b_duty_percent,b_rise_s,b_fall_s,b_fundamental_hz");
+    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per
+    // sample. The spectral peak lies within a tenth of a bin (1/2050 us) of each.
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = fieldsOf(lines[i]);
-        ASSERT_EQ(fields.size(), 13u) << lines[i];
+        ASSERT_EQ(fields.size(), 23u) << lines[i];
         EXPECT_NEAR(std::stod(fields[6]), 8000, 8) << lines[i];
         EXPECT_NEAR(std::stod(fields[12]), 5000, 5) << lines[i];
+        EXPECT_NEAR(std::stod(fields[17]), 8000, 49) << lines[i];
+        EXPECT_NEAR(std::stod(fields[22]), 5000, 49) << lines[i];
+        EXPECT_NEAR(std::stod(fields[19]), 50, 1) << "the square's duty cycle: " << lines[i];
     }
 
     const Outcome one = runBoardctl({"tarnel", "capture", "--port", board.device, "--channels", "1", "--out",
@@ -215,11 +221,11 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(measured[0], lines[0]);
     const std::vector<std::string> ofOne = fieldsOf(measured[1]);
     const std::vector<std::string> ofTwo = fieldsOf(measured[2]);
-    ASSERT_EQ(ofOne.size(), 13u) << measured[1];
-    ASSERT_EQ(ofTwo.size(), 13u) << measured[2];
+    ASSERT_EQ(ofOne.size(), 23u) << measured[1];
+    ASSERT_EQ(ofTwo.size(), 23u) << measured[2];
     EXPECT_EQ(ofOne[0], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
     EXPECT_NEAR(std::stod(ofOne[6]), 8000, 8) << measured[1];
-    EXPECT_EQ(ofOne[7] + ofOne[12], "") << measured[1];
+    EXPECT_EQ(ofOne[7] + ofOne[12] + ofOne[18] + ofOne[22], "") << measured[1];
     EXPECT_NEAR(std::stod(ofTwo[12]), 5000, 5) << measured[2];
 
     // The log holds the rows of its two captures; being no record, it is refused by measure.
@@ -233,6 +239,77 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(refused.code, 4);
     EXPECT_NE(refused.err.find(path("log.csv")), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
+}
+
+// The frequency of the largest level of each channel in `spectrum`'s rows (0 Hz aside).
+std::vector<double> peakFrequencies(const std::vector<std::string> &rows)
+{
+    std::vector<double> peaks, levels;
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+        const std::vector<std::string> fields = fieldsOf(rows[i]);
+        peaks.resize(fields.size() - 1, 0);
+        levels.resize(fields.size() - 1, -1000);
+        for (std::size_t channel = 0; channel + 1 < fields.size(); ++channel)
+            if (!fields[channel + 1].empty() && std::stod(fields[channel + 1]) > levels[channel]) {
+                levels[channel] = std::stod(fields[channel + 1]);
+                peaks[channel] = std::stod(fields[0]);
+            }
+    }
+    return peaks;
+}
+
+struct SpectrumCase {
+    std::string model;
+    Args settings;
+    std::string header;
+    std::vector<double> hertz;   // the board's signals
+    double binHertz;             // 1 / (samples × seconds per sample)
+};
+
+TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
+{
+    // Tarnel: A a sine of 125 samples, B a square of 200, at 1 us. Borvis at 50 us per
+    // division (10/3 us per sample): A a sine of 2 kHz, B a triangle of 700 Hz.
+    const SpectrumCase cases[] = {
+        {"tarnel", {}, "frequency_hz,A_dbfs,B_dbfs", {8000, 5000}, 1e6 / 2050},
+        {"tarnel", {"--channels", "1"}, "frequency_hz,A_dbfs", {8000}, 1e6 / 2050},
+        {"tarnel", {"--timebase", "75ms"}, "frequency_hz,A_dbfs,B_dbfs", {1 / (125 * 3.125e-3), 1 / (200 * 3.125e-3)},
+         1 / (2050 * 3.125e-3)},
+        {"borvis", {}, "frequency_hz,A_dbfs,B_dbfs", {2000, 700}, 1 / (451 * 50e-6 / 15)},
+    };
+    for (const SpectrumCase &c : cases) {
+        Boardsim board(c.model);
+        Args capture{c.model, "capture", "--port", board.device, "--out", path("rec.csv")};
+        capture.insert(capture.end(), c.settings.begin(), c.settings.end());
+        ASSERT_EQ(runBoardctl(capture).code, 0) << c.model;
+        for (const std::string window : {"hann", "rect", "hamming", "blackman-harris"}) {
+            const Outcome run = runBoardctl({"spectrum", path("rec.csv"), "--window", window});
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::vector<std::string> rows = linesOf(run.out);
+            const int samples = record::rowCount(c.model == "tarnel" ? record::Board::Tarnel : record::Board::Borvis);
+            ASSERT_EQ(rows.size(), std::size_t(samples / 2 + 2)) << c.model;
+            EXPECT_EQ(rows[0], c.header);
+            EXPECT_EQ(fieldsOf(rows[1])[0], "0");
+            const std::vector<double> peaks = peakFrequencies(rows);
+            ASSERT_EQ(peaks.size(), c.hertz.size()) << c.model << " " << window;
+            for (std::size_t channel = 0; channel < peaks.size(); ++channel)
+                EXPECT_NEAR(peaks[channel], c.hertz[channel], c.binHertz) << c.model << " " << window << " " << channel;
+        }
+    }
+
+    // Into a file, which appears whole; a bad record names itself and writes nothing.
+    const Outcome toFile = runBoardctl({"spectrum", path("rec.csv"), "--out", path("spectrum.csv")});
+    ASSERT_EQ(toFile.code, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    std::ifstream written(path("spectrum.csv"));
+    std::string header;
+    std::getline(written, header);
+    EXPECT_EQ(header, "frequency_hz,A_dbfs,B_dbfs");
+    std::ofstream(path("bad.csv")) << "not a record\n";
+    const Outcome bad = runBoardctl({"spectrum", path("bad.csv"), "--out", path("bad-spectrum.csv")});
+    EXPECT_EQ(bad.code, 4);
+    EXPECT_NE(bad.err.find(path("bad.csv")), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(path("bad-spectrum.csv")));
 }
 
 TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
@@ -452,7 +529,7 @@ TEST_F(BoardctlTest, InterruptOfALongRunKeepsEveryFileWhole)
         lines.push_back(line);
     ASSERT_GE(lines.size(), 3u);
     for (const std::string &line : lines)
-        EXPECT_EQ(fieldsOf(line).size(), 13u) << line;
+        EXPECT_EQ(fieldsOf(line).size(), 23u) << line;
 }
 
 TEST_F(BoardctlTest, AReplyTooLongIsNamedSoAndGivesExitOne)
@@ -598,7 +675,7 @@ TEST_F(BoardctlTest, AFullDiskEndsALogWithExitFourAndKeepsEveryRowWritten)
     EXPECT_EQ(run.err, "boardctl: cannot write " + path("small/log.csv") + ": No space left on device\n");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << "no row cut short";
-    expectWholeRows(text, 13, 10);
+    expectWholeRows(text, 23, 10);
 }
 
 TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
