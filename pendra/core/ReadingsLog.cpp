@@ -6,9 +6,15 @@ namespace pendra {
 
 ReadingsLog::ReadingsLog(std::unique_ptr<RowFile> file) : m_file(std::move(file)) {}
 
-std::unique_ptr<ReadingsLog> ReadingsLog::open(const std::string &path)
+std::unique_ptr<ReadingsLog> ReadingsLog::open(const std::filesystem::path &path)
 {
     return std::make_unique<ReadingsLog>(openRowFile(path, kReadingsHeader));
+}
+
+std::string ReadingsLog::pathText() const
+{
+    const std::u8string text = m_file->path().u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::optional<std::string> ReadingsLog::add(Timestamp time, const PollReadings &readings)

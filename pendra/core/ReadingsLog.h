@@ -18,9 +18,10 @@ public:
     // Takes a file opened for the readings' header (openRowFile).
     explicit ReadingsLog(std::unique_ptr<RowFile> file);
     // Opens `path` for the readings. Throws RowFileError.
-    static std::unique_ptr<ReadingsLog> open(const std::string &path);
+    static std::unique_ptr<ReadingsLog> open(const std::filesystem::path &path);
 
-    const std::string &path() const { return m_file->path(); }
+    // The file's path as UTF-8, for the caption and messages.
+    std::string pathText() const;
 
     // Appends the poll's row. Returns why it could not, the first time a write fails.
     std::optional<std::string> add(Timestamp time, const PollReadings &readings);

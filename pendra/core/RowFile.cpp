@@ -23,14 +23,14 @@ namespace fs = std::filesystem;
 // The system's calls on a file descriptor, under both names.
 #ifdef _WIN32
 using FileOffset = long long;
-int openForAppend(const std::string &path) { return ::_open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE); }
+int openForAppend(const fs::path &path) { return ::_wopen(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE); }
 long long writeSome(int fd, const char *data, std::size_t size) { return ::_write(fd, data, unsigned(size)); }
 bool syncToDisk(int fd) { return ::_commit(fd) == 0; }
 bool truncateTo(int fd, FileOffset size) { return ::_chsize_s(fd, size) == 0; }
 void closeFile(int fd) { ::_close(fd); }
 #else
 using FileOffset = off_t;
-int openForAppend(const std::string &path) { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); }
+int openForAppend(const fs::path &path) { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); }
 long long writeSome(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
 bool syncToDisk(int fd) { return ::fdatasync(fd) == 0; }
 bool truncateTo(int fd, FileOffset size) { return ::ftruncate(fd, size) == 0; }
@@ -79,10 +79,10 @@ std::uintmax_t sizeToContinue(const fs::path &path, std::string_view header)
 
 class FdRowFile : public RowFile {
 public:
-    FdRowFile(std::string path, int fd, std::uintmax_t size) : m_path(std::move(path)), m_fd(fd), m_size(size) {}
+    FdRowFile(fs::path path, int fd, std::uintmax_t size) : m_path(std::move(path)), m_fd(fd), m_size(size) {}
     ~FdRowFile() override { closeFile(m_fd); }
 
-    const std::string &path() const override { return m_path; }
+    const fs::path &path() const override { return m_path; }
 
     void append(std::string_view row) override
     {
@@ -107,23 +107,23 @@ public:
     }
 
 private:
-    std::string m_path;
+    fs::path m_path;
     int m_fd;
     std::uintmax_t m_size;   // bytes of whole rows in the file
 };
 
 } // namespace
 
-std::unique_ptr<RowFile> openRowFile(const std::string &path, std::string_view header)
+std::unique_ptr<RowFile> openRowFile(const fs::path &path, std::string_view header)
 {
-    const std::uintmax_t size = sizeToContinue(fs::path(path), header);
+    const std::uintmax_t size = sizeToContinue(path, header);
     const int fd = openForAppend(path);
     if (fd < 0)
         throw RowFileError(systemReason(errno));
     auto rows = std::make_unique<FdRowFile>(path, fd, size);
     // A half row a crash left behind would spoil the next one.
     std::error_code error;
-    if (size > 0 && fs::file_size(fs::path(path), error) != size && !truncateTo(fd, FileOffset(size)))
+    if (size > 0 && fs::file_size(path, error) != size && !truncateTo(fd, FileOffset(size)))
         throw RowFileError(systemReason(errno));
     if (size == 0)
         rows->append(header);

@@ -4,6 +4,7 @@
 // written whole (a full disk) is taken back, so the file always ends with a whole row.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,7 @@ public:
 class RowFile {
 public:
     virtual ~RowFile() = default;
-    virtual const std::string &path() const = 0;
+    virtual const std::filesystem::path &path() const = 0;
     // Appends `row` and a line end. Throws RowFileError.
     virtual void append(std::string_view row) = 0;
 };
@@ -28,6 +29,6 @@ public:
 // Opens `path` for the rows of a CSV whose first line is `header`: a new or empty file
 // gets the header; a file that starts with it is continued (a half row a crash left at
 // its end is dropped first); any other file is refused. Throws RowFileError.
-std::unique_ptr<RowFile> openRowFile(const std::string &path, std::string_view header);
+std::unique_ptr<RowFile> openRowFile(const std::filesystem::path &path, std::string_view header);
 
 } // namespace pendra

@@ -72,8 +72,8 @@ protected:
 TEST_F(ReadingsLogTest, RowsAreThereWholeAsTheyAreTakenAndOnlyForWholeReplies)
 {
     const fs::path path = m_dir / "varo.csv";
-    auto log = ReadingsLog::open(path.string());
-    EXPECT_EQ(log->path(), path.string());
+    auto log = ReadingsLog::open(path);
+    EXPECT_EQ(log->pathText(), path.string());
     EXPECT_EQ(contents(path), kHeader + "\n");
 
     PollReadings missing;                    // no answer at all
@@ -125,7 +125,7 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
             write(path, c.before);
         if (c.after.empty()) {
             try {
-                ReadingsLog::open(path.string());
+                ReadingsLog::open(path);
                 ADD_FAILURE() << "opened";
             } catch (const pendra::RowFileError &error) {
                 EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
@@ -135,7 +135,7 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
             }
             continue;
         }
-        auto log = ReadingsLog::open(path.string());
+        auto log = ReadingsLog::open(path);
         EXPECT_EQ(log->add(kStart + 1s, whole(2, 2)), std::nullopt);
         EXPECT_EQ(contents(path), c.after);
     }
@@ -147,7 +147,7 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
 TEST_F(ReadingsLogTest, AFullDiskStopsTheLogWithItsReasonAndKeepsEveryEarlierRow)
 {
     const fs::path path = m_dir / "full.csv";
-    auto log = ReadingsLog::open(path.string());
+    auto log = ReadingsLog::open(path);
     const std::string first = kHeader + "\n" + row(kStart, 1023, 1) + "\n" + row(kStart + 500ms, 1023, 2) + "\n";
     ASSERT_EQ(log->add(kStart, whole(1023, 1)), std::nullopt);
     ASSERT_EQ(log->add(kStart + 500ms, whole(1023, 2)), std::nullopt);

@@ -455,7 +455,7 @@ std::vector<std::string> rowsWithoutTime(const QString &path)
 TEST_F(VaroWindowTest, LogFromTheWindowHasARowPerWholeReplyWhileTheCaptionSaysSo)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("varo.csv"));
+    const QString path = folder.filePath(QStringLiteral("Messung Kühlraum.csv"));
     qputenv("SERIAL_COM1", "/dev/ttyVARO1");
     ui::ScriptedFiles files;
     open({"COM1"});

@@ -303,7 +303,7 @@ void VARO::recordPoll(Timestamp time, const PollReadings &readings, const std::s
         ~Closed() { open = false; }
     } closed{m_logMessageOpen};
     ui::showMessage(QStringLiteral("Logging stopped: cannot write %1: %2")
-                        .arg(QString::fromStdString(log->path()), QString::fromStdString(*logError)));
+                        .arg(QString::fromStdString(log->pathText()), QString::fromStdString(*logError)));
 }
 
 void VARO::toggleLogging()
@@ -319,7 +319,7 @@ void VARO::toggleLogging()
     if (!path)
         return;
     try {
-        m_log = ReadingsLog::open(path->toStdString());
+        m_log = ReadingsLog::open(std::filesystem::path(path->toStdU16String()));
     } catch (const RowFileError &error) {
         throw std::runtime_error(QStringLiteral("Cannot log to %1: %2")
                                      .arg(*path, QString::fromStdString(error.what()))
@@ -339,7 +339,7 @@ void VARO::stopLogging()
 
 std::string VARO::logFile() const
 {
-    return m_log ? m_log->path() : std::string();
+    return m_log ? m_log->pathText() : std::string();
 }
 
 Com VARO::selectedCom() const
