@@ -29,12 +29,11 @@ bool openVaro(BoardSession &session, const Command &command)
 
 int runVaroRead(const Command &command, Console &console)
 {
+    RowLog::check(command.run.out, pendra::kReadingsHeader);
     BoardSession session(console);
     if (!openVaro(session, command))
         return kExitPortNotOpen;
-    RowLog rows(command.run.out);
-    session.exchanger.onInterrupt([&rows] { rows.finish(); });
-    rows.write(pendra::kReadingsHeader);
+    RowLog rows(command.run.out, pendra::kReadingsHeader);
 
     const int status = session.repeat(command.run, "poll", [&](int) {
         const record::Timestamp time = record::now();
@@ -48,7 +47,6 @@ int runVaroRead(const Command &command, Console &console)
         rows.write(pendra::readingsRow(time, readings.words, readings.digitalInputs));
         return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};
     });
-    rows.finish();
     session.exchanger.checkInterrupt();
     return status;
 }

@@ -1,5 +1,6 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
 // switches, scroll bars, the poll tick, closing and logging from the window.
+#include "OptionGroups.h"
 #include "PanelFixture.h"
 #include "PictureBox.h"
 #include "ReadingsCsv.h"
@@ -177,6 +178,14 @@ TEST_F(VaroWindowTest, OptionClickMovesTheBoardAndRetriesWhenSelectedAgain)
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_EQ(callsWhileShown, 0u);
     }
+}
+
+TEST_F(VaroWindowTest, PortOptionsKeepOneChecked)
+{
+    open({"COM1", "COM2"});
+    ui::expectOneAlwaysChecked({child<QRadioButton>("Option1"), child<QRadioButton>("Option2")},
+                               [&] { settle(); });
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
