@@ -1,19 +1,18 @@
 #include "ReadingsLog.h"
 
+#include "FileProblemText.h"
 #include "ReadingsCsv.h"
 
 namespace pendra {
 
-ReadingsLog::ReadingsLog(std::unique_ptr<RowFile> file) : m_file(std::move(file)) {}
-
-std::unique_ptr<ReadingsLog> ReadingsLog::open(const std::filesystem::path &path)
+ReadingsLog::ReadingsLog(const std::filesystem::path &path)
+    : m_path(path), m_file(path, kReadingsHeader, files::FifoOpen::FailWithoutReader)
 {
-    return std::make_unique<ReadingsLog>(openRowFile(path, kReadingsHeader));
 }
 
 std::string ReadingsLog::pathText() const
 {
-    const std::u8string text = m_file->path().u8string();
+    const std::u8string text = m_path.u8string();
     return std::string(text.begin(), text.end());
 }
 
@@ -22,10 +21,11 @@ std::optional<std::string> ReadingsLog::add(Timestamp time, const PollReadings &
     if (m_failed || !readings.full())
         return std::nullopt;
     try {
-        m_file->append(readingsRow(time, readings.words, readings.digitalInputs));
-    } catch (const RowFileError &error) {
+        m_file.appendLine(readingsRow(time, readings.words, readings.digitalInputs));
+        m_file.syncToDisk();
+    } catch (const files::FileError &error) {
         m_failed = true;
-        return error.what();
+        return fileProblemText(error);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The panel's log file: rows readable whole while it is written, only whole replies
 // logged, an existing log continued and another file refused, and a full disk that stops
 // the log with its reason while every earlier row stays.
+#include "FileProblemText.h"
 #include "ReadingsCsv.h"
 #include "ReadingsLog.h"
 
@@ -72,7 +73,7 @@ protected:
 TEST_F(ReadingsLogTest, RowsAreThereWholeAsTheyAreTakenAndOnlyForWholeReplies)
 {
     const fs::path path = m_dir / "varo.csv";
-    auto log = ReadingsLog::open(path);
+    auto log = std::make_unique<ReadingsLog>(path);
     EXPECT_EQ(log->pathText(), path.string());
     EXPECT_EQ(contents(path), kHeader + "\n");
 
@@ -113,8 +114,9 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
         {"empty file", "", kHeader + "\n" + next, ""},
         {"a log of ours", earlier, earlier + next, ""},
         {"a half row a crash left", earlier + "2026-12-16T14:00:00.500Z,3,0,5", earlier + next, ""},
-        {"another CSV", "time,a_min,a_max\n1,2,3\n", "", "its first line is not"},
-        {"a folder", "/", "", "it is a folder"},
+        {"another CSV", "time,a_min,a_max\n1,2,3\n", "",
+         "it holds other data than this log (its first line is not \"" + kHeader + "\")"},
+        {"a folder", "/", "", "Is a directory"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,17 +127,17 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
             write(path, c.before);
         if (c.after.empty()) {
             try {
-                ReadingsLog::open(path);
+                ReadingsLog log(path);
                 ADD_FAILURE() << "opened";
-            } catch (const pendra::RowFileError &error) {
-                EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+            } catch (const files::FileError &error) {
+                EXPECT_EQ(pendra::fileProblemText(error), c.reason);
             }
             if (c.before != "/") {
                 EXPECT_EQ(contents(path), c.before) << "a refused file stays as it was";
             }
             continue;
         }
-        auto log = ReadingsLog::open(path);
+        auto log = std::make_unique<ReadingsLog>(path);
         EXPECT_EQ(log->add(kStart + 1s, whole(2, 2)), std::nullopt);
         EXPECT_EQ(contents(path), c.after);
     }
@@ -147,7 +149,7 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
 TEST_F(ReadingsLogTest, AFullDiskStopsTheLogWithItsReasonAndKeepsEveryEarlierRow)
 {
     const fs::path path = m_dir / "full.csv";
-    auto log = ReadingsLog::open(path);
+    auto log = std::make_unique<ReadingsLog>(path);
     const std::string first = kHeader + "\n" + row(kStart, 1023, 1) + "\n" + row(kStart + 500ms, 1023, 2) + "\n";
     ASSERT_EQ(log->add(kStart, whole(1023, 1)), std::nullopt);
     ASSERT_EQ(log->add(kStart + 500ms, whole(1023, 2)), std::nullopt);

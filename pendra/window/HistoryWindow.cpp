@@ -1,18 +1,20 @@
 #include "HistoryWindow.h"
 
+#include "AtomicFile.h"
 #include "FileDialog.h"
+#include "FileProblemText.h"
 #include "Guard.h"
 #include "HistoryChart.h"
 #include "HistoryLines.h"
 #include "ReadingsCsv.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -45,14 +47,18 @@ QString proposedName(Timestamp end, const char *suffix)
         .arg(QString::fromStdString(record::fileStamp(end)), QString::fromLatin1(suffix));
 }
 
-// Writes beside the target and renames it into place, so that a failure leaves the old
-// file as it was.
-void saveAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+// Writes the file whole or not at all, by the programs' atomic writer; a FIFO that no one
+// reads fails at once instead of holding the window.
+void saveAtomically(const QString &path, std::string_view bytes)
 {
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && write(file) && file.commit()))
-        throw std::runtime_error(
-            QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()).toStdString());
+    try {
+        files::writeFileAtomically(std::filesystem::path(path.toStdU16String()), bytes,
+                                   files::FifoOpen::FailWithoutReader);
+    } catch (const files::FileError &error) {
+        throw std::runtime_error(QStringLiteral("Cannot save %1: %2")
+                                     .arg(path, QString::fromStdString(fileProblemText(error)))
+                                     .toStdString());
+    }
 }
 
 } // namespace
@@ -169,8 +175,11 @@ void HistoryWindow::savePicture()
                                             QStringLiteral("png")});
     if (!path)
         return;
-    const QImage picture = m_chart->grab().toImage();
-    saveAtomically(*path, [&picture](QIODevice &file) { return picture.save(&file, "PNG"); });
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    m_chart->grab().toImage().save(&buffer, "PNG");
+    saveAtomically(*path, std::string_view(png.constData(), std::size_t(png.size())));
 }
 
 void HistoryWindow::saveData()
@@ -183,7 +192,7 @@ void HistoryWindow::saveData()
     std::string text = std::string(kReadingsHeader) + "\n";
     for (const HistoryPoll &poll : historyRows(m_view))
         text += readingsRow(poll.time, {poll.words[0], poll.words[1], poll.words[2], poll.words[3]}, poll.din) + "\n";
-    saveAtomically(*path, [&text](QIODevice &file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
+    saveAtomically(*path, text);
 }
 
 void HistoryWindow::placeBeside(const QWidget &panel)

@@ -1,6 +1,7 @@
 #include "VaroWindow.h"
 
 #include "FileDialog.h"
+#include "FileProblemText.h"
 #include "Guard.h"
 #include "HistoryTool.h"
 #include "Messages.h"
@@ -319,10 +320,10 @@ void VARO::toggleLogging()
     if (!path)
         return;
     try {
-        m_log = ReadingsLog::open(std::filesystem::path(path->toStdU16String()));
-    } catch (const RowFileError &error) {
+        m_log = std::make_shared<ReadingsLog>(std::filesystem::path(path->toStdU16String()));
+    } catch (const files::FileError &error) {
         throw std::runtime_error(QStringLiteral("Cannot log to %1: %2")
-                                     .arg(*path, QString::fromStdString(error.what()))
+                                     .arg(*path, QString::fromStdString(fileProblemText(error)))
                                      .toStdString());
     }
     m_logAction->setText(QString::fromUtf8(Texts::kStopLogging));
