@@ -29,13 +29,14 @@ const char *const kVaroReadUsage =
 const char *const kVaroWriteUsage =
     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255]\n";
 const char *const kMeasureUsage = "usage: boardctl measure FILE...\n";
+const char *const kPortsUsage = "usage: boardctl ports [--json]\n";
 const char *const kSpectrumUsage =
     "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH]\n";
 
 std::string allUsages()
 {
     return std::string(kTarnelUsage) + kBorvisUsage + kVaroReadUsage + kVaroWriteUsage + kMeasureUsage
-           + kSpectrumUsage + "       boardctl --help | --version\n";
+           + kSpectrumUsage + kPortsUsage + "       boardctl --help | --version\n";
 }
 
 const char *usageOf(Action action)
@@ -46,6 +47,7 @@ const char *usageOf(Action action)
     case Action::VaroRead: return kVaroReadUsage;
     case Action::VaroWrite: return kVaroWriteUsage;
     case Action::Measure: return kMeasureUsage;
+    case Action::Ports: return kPortsUsage;
     case Action::Spectrum: return kSpectrumUsage;
     case Action::Help:
     case Action::Version: break;
@@ -61,6 +63,7 @@ const char *nameOf(Action action)
     case Action::VaroRead: return "varo read";
     case Action::VaroWrite: return "varo write";
     case Action::Measure: return "measure";
+    case Action::Ports: return "ports";
     case Action::Spectrum: return "spectrum";
     case Action::Help:
     case Action::Version: break;
@@ -264,6 +267,11 @@ const std::vector<OptionRule> &optionTable()
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
         {"--aout-b", true, {kWrite},
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
+        {"--json", false, {Action::Ports},
+         [](Command &c, std::string_view) -> std::optional<std::string> {
+             c.json = true;
+             return std::nullopt;
+         }},
         {"--window", true, {kSpectrum},
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
@@ -347,7 +355,11 @@ std::optional<Action> readCommandWords(std::span<const std::string> args, std::s
         used = 1;
         return first == "measure" ? Action::Measure : Action::Spectrum;
     }
-    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo, measure or spectrum)";
+    if (first == "ports") {
+        used = 1;
+        return Action::Ports;
+    }
+    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo, measure, spectrum or ports)";
     return std::nullopt;
 }
 
@@ -417,7 +429,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 
 std::string versionText()
 {
-    return "boardctl " BOARDCTL_VERSION "\n";
+    return "boardctl " BOARDHOST_VERSION "\n";
 }
 
 std::string helpText()
@@ -428,6 +440,7 @@ std::string helpText()
            "  or:  boardctl varo write [OPTION]...\n"
            "  or:  boardctl measure FILE...\n"
            "  or:  boardctl spectrum FILE [OPTION]...\n"
+           "  or:  boardctl ports [--json]\n"
            "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
            "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
            "\n"
@@ -446,6 +459,9 @@ std::string helpText()
            "  spectrum FILE     print the spectrum of a record file, one CSV row per frequency:\n"
            "                    frequency_hz,A_dbfs,B_dbfs (no B_dbfs for one channel), levels\n"
            "                    in dB relative to a full-scale sine (0 to 255)\n"
+           "  ports             list the serial ports a board could be on: device, COMn\n"
+           "                    names, /dev/serial/by-id name, USB ids, vendor, product and\n"
+           "                    serial number (--json: as a JSON array)\n"
            "\n"
            "Options:\n"
            "  --port P          COM1, COM2 or a device path (default COM1); COMn is the device\n"
@@ -510,7 +526,8 @@ std::string helpText()
            "  boardctl varo read --count 0 --every 1\n"
            "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
            "  boardctl measure rec.csv\n"
-           "  boardctl spectrum rec.csv --window blackman-harris --out spectrum.csv\n";
+           "  boardctl spectrum rec.csv --window blackman-harris --out spectrum.csv\n"
+           "  boardctl ports\n";
 }
 
 } // namespace boardctl

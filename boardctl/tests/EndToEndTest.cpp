@@ -396,28 +396,86 @@ TEST_F(BoardctlTest, SilentBoardCostsOneTimeOutPerCaptureAndGivesExitOne)
     EXPECT_TRUE(std::all_of(r.a.begin(), r.a.end(), [](int v) { return v == record::kNoData; }));
 }
 
-TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceAndReason)
+// The devices in the JSON of `boardctl ports`.
+std::vector<std::string> listedDevices(const std::string &json)
+{
+    std::vector<std::string> devices;
+    const std::string key = "{\"device\": \"";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const std::size_t start = at + key.size();
+        devices.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    return devices;
+}
+
+TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceReasonAndThePortsThereAre)
 {
     ::setenv("SERIAL_COM2", path("COM2").c_str(), 1);
     const struct {
         Args args;
+        std::string port;
         std::string device;
     } cases[] = {
-        {{"tarnel", "capture", "--port", path("missing")}, path("missing")},
-        {{"borvis", "capture", "--port", "COM2"}, path("COM2")},
-        {{"varo", "read", "--port", path("missing")}, path("missing")},
-        {{"varo", "write", "--port", "COM2", "--dout", "1"}, path("COM2")},
+        {{"tarnel", "capture", "--port", path("missing")}, path("missing"), path("missing")},
+        {{"borvis", "capture", "--port", "COM2"}, "COM2", path("COM2")},
+        {{"varo", "read", "--port", path("missing")}, path("missing"), path("missing")},
+        {{"varo", "write", "--port", "COM2", "--dout", "1"}, "COM2", path("COM2")},
     };
+    const Outcome ports = runBoardctl({"ports", "--json"});
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    const std::vector<std::string> devices = listedDevices(ports.out);
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
         const Outcome run = runBoardctl(c.args);
-        EXPECT_EQ(run.code, 3) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.code, 3);
+        EXPECT_EQ(run.out, "");
         const std::vector<std::string> lines = linesOf(run.err);
-        ASSERT_EQ(lines.size(), 1u) << run.err;
-        EXPECT_TRUE(lines[0].starts_with("boardctl: port ")) << lines[0];
-        EXPECT_NE(lines[0].find(c.device + ": No such file or directory"), std::string::npos) << lines[0];
+        ASSERT_EQ(lines.size(), 5u) << run.err;
+        EXPECT_EQ(lines[0], "boardctl: port " + c.port + " did not open");
+        EXPECT_EQ(lines[1], "Device: " + c.device);
+        EXPECT_EQ(lines[2], "Reason: no such device (No such file or directory)");
+        // The advice names exactly the ports that `boardctl ports` lists.
+        std::string listing = "Serial devices on this machine: ";
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            listing += (i == 0 ? "" : ", ") + devices[i];
+        if (devices.empty())
+            listing = "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).";
+        EXPECT_EQ(lines[3], listing);
+        EXPECT_TRUE(lines[4].starts_with("COMn is the device named in the environment variable SERIAL_COMn"))
+            << lines[4];
     }
     ::unsetenv("SERIAL_COM2");
     EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(BoardctlTest, PortsListsTheSimulatedBoardThatACom3Names)
+{
+    Boardsim board("varo");
+    const std::string link = path("board");
+    fs::create_symlink(board.device, link);
+    ::setenv("SERIAL_COM3", link.c_str(), 1);
+    const Outcome text = runBoardctl({"ports"});
+    const Outcome json = runBoardctl({"ports", "--json"});
+    ::unsetenv("SERIAL_COM3");
+
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    const std::vector<std::string> lines = linesOf(text.out);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string &l) { return l.starts_with(board.device + " "); });
+    ASSERT_NE(line, lines.end()) << text.out;
+    std::istringstream columns(*line);
+    std::vector<std::string> words;
+    for (std::string word; columns >> word;)
+        words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string>{board.device, "COM3", "-", "-", "-", "-", "-"}));
+
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"device\": \"" + board.device + "\", \"com\": [\"COM3\"], \"by_id\": null, "
+                            "\"usb\": null}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(listedDevices(json.out).size(), lines.size());
 }
 
 TEST_F(BoardctlTest, InterruptInAReadWaitEndsWith130AndLeavesNoFile)
