@@ -102,7 +102,8 @@ struct EdgeTimes {
 // first sample with data does not count.
 EdgeTimes edgeTimes(std::span<const std::int32_t> samples, double low, double high)
 {
-    std::optional<double> leftLow, leftHigh;
+    // Where the current edges began; a negative index while none has.
+    double leftLow = -1, leftHigh = -1;
     double riseTotal = 0, fallTotal = 0;
     int rises = 0, falls = 0;
     int previous = -1;
@@ -118,15 +119,15 @@ EdgeTimes edgeTimes(std::span<const std::int32_t> samples, double low, double hi
                 leftLow = at(low);
             if (before > high && value <= high)
                 leftHigh = at(high);
-            if (before < high && value >= high && leftLow) {
-                riseTotal += at(high) - *leftLow;
+            if (before < high && value >= high && leftLow >= 0) {
+                riseTotal += at(high) - leftLow;
                 ++rises;
-                leftLow.reset();
+                leftLow = -1;
             }
-            if (before > low && value <= low && leftHigh) {
-                fallTotal += at(low) - *leftHigh;
+            if (before > low && value <= low && leftHigh >= 0) {
+                fallTotal += at(low) - leftHigh;
                 ++falls;
-                leftHigh.reset();
+                leftHigh = -1;
             }
         }
         previous = i;

@@ -4,11 +4,11 @@
 // one lock covers planning and every use of a plan's buffers.
 //
 // The peak: the largest bin, then the maximum of the windowed samples' continuous spectrum
-// within half a bin of it, found by golden-section search with the Goertzel recurrence. For
-// a sine that maximum lies at its frequency and, divided by the window's sum, gives its
-// amplitude, whatever the window: no scalloping loss, and no bias of an interpolation
-// formula (a quadratic fit on the log magnitude misses by up to a sixth of a bin with the
-// rectangular window).
+// within half a bin of it, evaluated with the Goertzel recurrence and found by Brent's
+// method. For a sine that maximum lies at its frequency and, divided by the window's sum,
+// gives its amplitude, whatever the window: no scalloping loss, and no bias of an
+// interpolation formula over the bins alone (a quadratic fit on their log magnitude misses
+// by up to a sixth of a bin with the rectangular window).
 #include "Spectrum.h"
 
 #include "Measurements.h"
@@ -32,6 +32,7 @@ constexpr std::size_t kCachedLengths = 8;
 // only rounding is left once the mean is removed.
 constexpr double kSilentAmplitude = 1e-9;
 constexpr double kPeakToleranceBins = 1e-4;
+constexpr int kMaxPeakSteps = 60;
 
 // One transform length: the plan, its input and output buffers and the window
 // coefficients used with it.
@@ -139,6 +140,11 @@ void fillInput(std::span<const std::int32_t> samples, const DataSpan &span,
         in[i] = (in[i] - mean) * window[std::size_t(i)];
 }
 
+double magnitude(const fftw_complex &bin)
+{
+    return std::hypot(bin[0], bin[1]);
+}
+
 // |Σ x[n] e^(-2πi·bin·n/length)|² for a fractional bin.
 double goertzelPower(const double *x, int length, double bin)
 {
@@ -152,28 +158,65 @@ double goertzelPower(const double *x, int length, double bin)
     return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
-// The fractional bin within [low, high] where the continuous spectrum is largest.
+// The fractional bin within [low, high] where the windowed samples' continuous spectrum is
+// largest, by Brent's method: a parabola through the last three points where it fits,
+// a golden-section step where it does not. The spectrum is smooth inside the main lobe,
+// so the parabolas take over after a step or two.
 double refinePeak(const double *x, int length, double low, double high)
 {
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = high - ratio * (high - low), b = low + ratio * (high - low);
-    double powerA = goertzelPower(x, length, a), powerB = goertzelPower(x, length, b);
-    while (high - low > kPeakToleranceBins) {
-        if (powerA < powerB) {
-            low = a;
-            a = b;
-            powerA = powerB;
-            b = low + ratio * (high - low);
-            powerB = goertzelPower(x, length, b);
+    const double golden = (3 - std::sqrt(5.0)) / 2;
+    const auto cost = [&](double bin) { return -goertzelPower(x, length, bin); };
+    double best = low + golden * (high - low), second = best, third = best;
+    double costBest = cost(best), costSecond = costBest, costThird = costBest;
+    double step = 0, stepBefore = 0;
+    for (int iteration = 0; iteration < kMaxPeakSteps; ++iteration) {
+        const double middle = (low + high) / 2;
+        if (std::abs(best - middle) <= 2 * kPeakToleranceBins - (high - low) / 2)
+            break;
+        bool parabolic = false;
+        if (std::abs(stepBefore) > kPeakToleranceBins) {
+            // The vertex of the parabola through best, second and third, as best + p / q.
+            const double r = (best - second) * (costBest - costThird);
+            double q = (best - third) * (costBest - costSecond);
+            double p = (best - third) * q - (best - second) * r;
+            q = 2 * (q - r);
+            if (q > 0)
+                p = -p;
+            q = std::abs(q);
+            // Taken only when it lies inside the bracket and moves less than half the step
+            // before last, so that the steps must shrink.
+            if (std::abs(p) < std::abs(0.5 * q * stepBefore) && p > q * (low - best) && p < q * (high - best)) {
+                stepBefore = step;
+                step = p / q;
+                const double to = best + step;
+                if (to - low < 2 * kPeakToleranceBins || high - to < 2 * kPeakToleranceBins)
+                    step = std::copysign(kPeakToleranceBins, middle - best);
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            stepBefore = best >= middle ? low - best : high - best;
+            step = golden * stepBefore;
+        }
+        const double to = std::abs(step) >= kPeakToleranceBins ? best + step
+                                                              : best + std::copysign(kPeakToleranceBins, step);
+        const double costTo = cost(to);
+        if (costTo <= costBest) {
+            (to >= best ? low : high) = best;
+            third = second, costThird = costSecond;
+            second = best, costSecond = costBest;
+            best = to, costBest = costTo;
         } else {
-            high = b;
-            b = a;
-            powerB = powerA;
-            a = high - ratio * (high - low);
-            powerA = goertzelPower(x, length, a);
+            (to < best ? low : high) = to;
+            if (costTo <= costSecond || second == best) {
+                third = second, costThird = costSecond;
+                second = to, costSecond = costTo;
+            } else if (costTo <= costThird || third == best || third == second) {
+                third = to, costThird = costTo;
+            }
         }
     }
-    return (low + high) / 2;
+    return best;
 }
 
 double dbfs(double amplitude)
@@ -181,11 +224,6 @@ double dbfs(double amplitude)
     if (amplitude <= 0)
         return kFloorDbfs;
     return std::max(20 * std::log10(amplitude / kFullScaleAmplitude), kFloorDbfs);
-}
-
-double magnitude(const fftw_complex &bin)
-{
-    return std::hypot(bin[0], bin[1]);
 }
 
 // The analysis behind both entry points; the levels of the bins only when asked for.
