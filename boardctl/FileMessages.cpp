@@ -17,9 +17,11 @@ std::string n(long long value)
     return std::to_string(value);
 }
 
-// The path as given, control characters escaped, never cut.
+// The path as given, control characters escaped, never cut; "-" is standard input.
 std::string pathText(const std::filesystem::path &path)
 {
+    if (path == "-")
+        return "standard input";
     const std::u8string utf8 = path.u8string();
     return text::printable(std::string(utf8.begin(), utf8.end()), text::kWhole);
 }
@@ -28,7 +30,7 @@ std::string problemText(const record::RecordError &e)
 {
     switch (e.problem) {
     case Problem::CannotOpen: return e.reason.message();
-    case Problem::TooLarge: return "larger than 1 MiB (" + n(e.number) + " bytes)";
+    case Problem::TooLarge: return "larger than 1 MiB" + (e.number > 0 ? " (" + n(e.number) + " bytes)" : "");
     case Problem::ByteOrderMark: return "a byte-order mark at the start (UTF-8 without one expected)";
     case Problem::CarriageReturn: return "CR LF or CR line end (LF expected)";
     case Problem::LineTooLong: return "a line of " + n(e.number) + " bytes (at most " + n(e.limit) + " expected)";

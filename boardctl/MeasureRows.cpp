@@ -55,6 +55,16 @@ std::string measureHeader(bool withB)
     return header;
 }
 
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (const char c : text)
+        field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + "\"";
+}
+
 std::string measureRow(const record::Record &record, bool withB)
 {
     std::string row = record::formatTimestamp(record.captured);

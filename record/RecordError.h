@@ -17,7 +17,7 @@ namespace record {
 // Each problem says which details it sets; `line` is set for every problem but the first two.
 enum class Problem {
     CannotOpen,              // reason
-    TooLarge,                // number: the file's size, limit: the largest size read
+    TooLarge,                // number: the file's size (0: unknown), limit: the largest size read
     ByteOrderMark,
     CarriageReturn,
     LineTooLong,             // number: the line's length, limit: the longest line read

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <istream>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -413,6 +414,25 @@ Record loadRecord(const std::filesystem::path &path, std::optional<Board> expect
         error.path = path;
         throw;
     }
+}
+
+Record readRecord(std::istream &in, std::optional<Board> expected)
+{
+    std::string text(kMaxFileBytes + 1, '\0');
+    errno = 0;
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) {
+        RecordError error(Problem::CannotOpen);
+        error.reason = files::lastError();
+        throw error;
+    }
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        RecordError error(Problem::TooLarge);
+        error.limit = (long long)kMaxFileBytes;
+        throw error;
+    }
+    return parseRecord(text, expected);
 }
 
 } // namespace record

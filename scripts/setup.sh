@@ -14,7 +14,7 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                     libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 help2man file xdotool qt6-translations-l10n
-                    libgensio-dev libwrap0-dev libnsl-dev ser2net)
+                    libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
 # Wine, and GoogleTest's sources for the cross build.

@@ -29,7 +29,8 @@ std::string problemText(const record::RecordError &e)
 {
     switch (e.problem) {
     case Problem::CannotOpen: return e.reason.message();
-    case Problem::TooLarge: return "Datei ist größer als 1 MiB (" + n(e.number) + " Bytes)";
+    case Problem::TooLarge:
+        return "Datei ist größer als 1 MiB" + (e.number > 0 ? " (" + n(e.number) + " Bytes)" : "");
     case Problem::ByteOrderMark: return "Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)";
     case Problem::CarriageReturn: return "Zeilenende CR LF oder CR (nur LF erwartet)";
     case Problem::LineTooLong: return "Zeile mit " + n(e.number) + " Bytes (höchstens " + n(e.limit) + " erwartet)";

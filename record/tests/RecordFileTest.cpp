@@ -10,6 +10,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace record;
@@ -428,6 +429,20 @@ TEST_F(TempDir, OpeningNamesTheFileWithItsProblem)
         EXPECT_EQ(error->line, c.line);
         EXPECT_EQ(error->number, c.number);
         EXPECT_EQ(error->reason, c.reason);
+    }
+}
+
+TEST(RecordFile, AStreamIsReadAsAFileIsAndRefusedWhenItGoesOnPastTheLimit)
+{
+    std::istringstream good(formatRecord(borvisRecord()));
+    EXPECT_EQ(readRecord(good, Board::Borvis), borvisRecord());
+    std::istringstream endless(formatRecord(borvisRecord()) + std::string(kMaxFileBytes, '#'));
+    try {
+        readRecord(endless);
+        FAIL() << "accepted";
+    } catch (const RecordError &error) {
+        EXPECT_EQ(error.problem, Problem::TooLarge);
+        EXPECT_EQ(error.number, 0) << "its size is not known";
     }
 }
 
