@@ -262,7 +262,10 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else
         fail(Problem::UnknownBoard, n, board);
     if (expected && *expected != r.board)
-        fail(Problem::OtherBoard, n, board, [&](RecordError &e) { e.expected = boardName(*expected); });
+        fail(Problem::OtherBoard, n, board, [&](RecordError &e) {
+            e.expected = boardName(*expected);
+            e.subject = board;
+        });
 
     const std::string_view captured = reader.header(++n, "captured");
     const auto stamp = parseTimestamp(captured);
@@ -428,7 +431,7 @@ Record readRecord(std::istream &in, std::optional<Board> expected)
     }
     text.resize(std::size_t(in.gcount()));
     if (text.size() > kMaxFileBytes) {
-        RecordError error(Problem::TooLarge);
+        RecordError error(Problem::StreamTooLarge);
         error.limit = (long long)kMaxFileBytes;
         throw error;
     }

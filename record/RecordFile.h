@@ -65,8 +65,8 @@ void saveRecord(const std::filesystem::path &path, const Record &record,
 // names the file.
 Record loadRecord(const std::filesystem::path &path, std::optional<Board> expected = std::nullopt);
 
-// A record from a stream, such as standard input, read to its end: refused as TooLarge
-// (its size unknown: number 0) once more than kMaxFileBytes have come.
+// A record from a stream, such as standard input, read to its end: refused as
+// StreamTooLarge once more than kMaxFileBytes have come.
 Record readRecord(std::istream &in, std::optional<Board> expected = std::nullopt);
 
 } // namespace record
