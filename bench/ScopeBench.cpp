@@ -1,5 +1,6 @@
 // Benchmark, not a test: for each scope, the host's share of one capture against the
-// reply's time on a 38400-baud line, and the time PlotA and PlotB take. Prints medians.
+// reply's time on a 38400-baud line, the time PlotA and PlotB take, and the time of a
+// spectrum and of the measurements of a record of its length. Prints medians.
 //
 //   build/bin/scope_bench
 #include "ScopeBenches.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     try {
         runTarnelBench();
         runBorvisBench();
+        runSpectrumBench();
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "scope_bench: %s\n", error.what());

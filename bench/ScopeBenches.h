@@ -8,3 +8,7 @@ void runTarnelBench();
 
 // The same for Borvis, with the exchange also over an in-memory line.
 void runBorvisBench();
+
+// Times the spectrum and the measurements of a record of each scope's length, and prints
+// the figures. Throws std::runtime_error when a spectrum finds no peak.
+void runSpectrumBench();

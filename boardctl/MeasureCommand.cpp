@@ -9,11 +9,11 @@
 #include "FileMessages.h"
 #include "MeasureRows.h"
 #include "OutputFiles.h"
+#include "RecordInput.h"
 
 #include "RecordFile.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 namespace boardctl {
@@ -23,9 +23,8 @@ int runMeasure(const Command &command, Console &console)
     std::vector<record::Record> records;
     for (const std::string &file : command.files) {
         try {
-            records.push_back(file == "-" ? record::readRecord(std::cin) : record::loadRecord(file));
-        } catch (record::RecordError &error) {
-            error.path = file;
+            records.push_back(readNamedRecord(file));
+        } catch (const record::RecordError &error) {
             console.message(recordErrorText(error));
             return kExitFileError;
         }

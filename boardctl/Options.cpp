@@ -29,6 +29,8 @@ constexpr Action kBorvis = Action::BorvisCapture;
 constexpr Action kRead = Action::VaroRead;
 constexpr Action kWrite = Action::VaroWrite;
 constexpr Action kMeasure = Action::Measure;
+constexpr Action kSpectrum = Action::Spectrum;
+constexpr Action kPorts = Action::Ports;
 
 // The commands: their words, how the help lists them and their short usage.
 struct CommandRule {
@@ -41,7 +43,7 @@ struct CommandRule {
 };
 
 // A new command is one line here, one function in Commands.h and its options' entries
-// below. (`ports`, the list of the machine's serial ports, joins here with the port list.)
+// below.
 const CommandRule kCommands[] = {
     {kTarnel, "tarnel capture", "tarnel capture [OPTION]...", "tarnel capture",
      "capture records from the Tarnel scope board (38400 baud)",
@@ -64,7 +66,23 @@ const CommandRule kCommands[] = {
      "standard input); with several files a first column names the\n"
      "file of each row",
      "usage: boardctl measure FILE...\n"},
+    {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
+     "print the spectrum of a record file ('-': from standard input),\n"
+     "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
+     "for one channel), levels in dB relative to a full-scale sine\n"
+     "(0 to 255)",
+     "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH]\n"},
+    {kPorts, "ports", "ports [--json]", "ports",
+     "list the serial ports a board could be on: device, COMn\n"
+     "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
+     "serial number (--json: as a JSON array)",
+     "usage: boardctl ports [--json]\n"},
 };
+
+std::string unknownCommand(std::string_view word)
+{
+    return "unknown command " + text::quoted(word) + " (tarnel, borvis, varo, measure, spectrum or ports)";
+}
 
 const CommandRule *commandRule(Action action)
 {
@@ -263,13 +281,14 @@ const std::vector<OptionRule> &optionTable()
          "no capture or poll starts later than S seconds (decimal) after\n"
          "the first: bounds a --count 0 run by time",
          [](Command &c, std::string_view v) { return setSeconds(c.run.durationSeconds.emplace(), v); }},
-        {"--out", "PATTERN", {kTarnel, kBorvis, kRead},
+        {"--out", "PATTERN", {kTarnel, kBorvis, kRead, kSpectrum},
          "one record file per capture; {n} becomes the capture number\n"
          "from 000001, {time} the capture time (20261216T145502.123Z).\n"
          "Without it, or as -, one record goes to standard output. For\n"
          "--measure and varo read: the CSV file each row is appended to\n"
          "as it comes; a new file starts with the header, a log with the\n"
-         "same header is continued, another file is refused",
+         "same header is continued, another file is refused. For\n"
+         "spectrum: the CSV file, written whole",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v.empty())
                  return std::string("the file name is empty");
@@ -278,9 +297,21 @@ const std::vector<OptionRule> &optionTable()
          }},
         {"--measure", "", {kTarnel, kBorvis},
          "instead of records, one CSV row of measurements per capture:\n"
-         "time, then per channel min, max, pp, mean, period_s, frequency_hz",
+         "time, then per channel min, max, pp, mean, period_s,\n"
+         "frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
+         "fundamental_hz (the spectrum's peak); measure prints the same",
          [](Command &c, std::string_view) -> std::optional<std::string> {
              c.run.measure = true;
+             return std::nullopt;
+         }},
+        {"--window", "W", {kSpectrum},
+         "spectrum: the window function, hann (default), rect, hamming or\n"
+         "blackman-harris",
+         [](Command &c, std::string_view v) -> std::optional<std::string> {
+             const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
+             if (!window)
+                 return text::quoted(v) + " is not hann, rect, hamming or blackman-harris";
+             c.window = *window;
              return std::nullopt;
          }},
         {"--timeout", "MS", {kTarnel, kBorvis, kRead},
@@ -302,6 +333,11 @@ const std::vector<OptionRule> &optionTable()
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
         {"--aout-b", "0..255", {kWrite}, "varo write: analog output B",
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
+        {"--json", "", {kPorts}, "ports: the list as a JSON array",
+         [](Command &c, std::string_view) -> std::optional<std::string> {
+             c.json = true;
+             return std::nullopt;
+         }},
         {"-q,--quiet", "", {kTarnel, kBorvis, kRead, kWrite},
          "no progress line and no warnings (such as a reply short): only\n"
          "errors",
@@ -374,8 +410,7 @@ std::string commandHelp(const CommandRule &rule)
     std::string help = "Usage: boardctl " + std::string(rule.synopsis) + "\n" + summary + ".\n\n";
     if (rule.action == kMeasure)
         help += "Every file is read as strictly as the windows open it before any row is printed;\n"
-                "a row holds time,a_min,a_max,a_pp,a_mean,a_period_s,a_frequency_hz and the same for\n"
-                "channel B.\n\n";
+                "a row holds the columns that a capture's --measure prints.\n\n";
     else
         help += "Options:\n" + optionRows(rule.action);
     help += helpRow("-h, --help", "show this help and exit");
@@ -425,6 +460,8 @@ std::optional<std::string> checkTogether(const Command &command)
         return std::string("varo write: nothing to send; give --dout, --aout-a or --aout-b");
     if (command.action == Action::Measure && command.files.empty())
         return std::string("measure: no FILE given");
+    if (command.action == Action::Spectrum && command.files.size() != 1)
+        return std::string(command.files.empty() ? "spectrum: no FILE given" : "spectrum: one FILE at a time");
     return std::nullopt;
 }
 
@@ -449,7 +486,7 @@ public:
             // Left-over arguments are named by the messages below, not by CLI11's.
             app->allow_extras();
             m_commands[app] = &rule;
-            if (rule.action == kMeasure)
+            if (rule.action == kMeasure || rule.action == kSpectrum)
                 app->add_option("FILE", m_files);
             for (const OptionRule &option : optionTable()) {
                 if (std::find(option.actions.begin(), option.actions.end(), rule.action) == option.actions.end())
@@ -550,7 +587,7 @@ private:
             return usageError(std::nullopt, "varo: expected 'read' or 'write' after it");
         if (!group.empty())
             return usageError(std::nullopt, group + ": expected 'capture' after it");
-        return usageError(std::nullopt, "unknown command " + text::quoted(args.front()) + " (tarnel, borvis, varo or measure)");
+        return usageError(std::nullopt, unknownCommand(args.front()));
     }
 
     std::variant<Command, UsageError> read(const std::vector<std::string> &args)
@@ -558,8 +595,7 @@ private:
         const std::vector<CLI::App *> chain = selected();
         // Something before the command words is no command.
         if (args.front() != chain.front()->get_name())
-            return usageError(std::nullopt,
-                              "unknown command " + text::quoted(args.front()) + " (tarnel, borvis, varo or measure)");
+            return usageError(std::nullopt, unknownCommand(args.front()));
         CLI::App &app = *chain.back();
         const CommandRule &rule = *m_commands.at(&app);
         Command command;
@@ -627,7 +663,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 
 std::string versionText()
 {
-    return "boardctl " BOARDCTL_VERSION "\n";
+    return "boardctl " BOARDHOST_VERSION "\n";
 }
 
 std::string helpText(const std::string &command)
@@ -685,7 +721,9 @@ std::string helpText()
             "  boardctl varo read --count 0 --every 1\n"
             "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
             "  boardctl measure rec.csv\n"
-            "  boardctl tarnel capture --out - | boardctl measure -\n";
+            "  boardctl tarnel capture --out - | boardctl measure -\n"
+            "  boardctl spectrum rec.csv --window blackman-harris --out spectrum.csv\n"
+            "  boardctl ports\n";
     return help;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Record.h"
+#include "WindowFunction.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace boardctl {
 
-enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure };
+enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Spectrum, Ports };
 // A scope capture's settings in the record file's terms, which the record library turns
 // into each board's core settings. The defaults are what the windows start with.
 struct ScopeSettings {
@@ -54,7 +55,9 @@ struct Command {
     ScopeSettings scope;
     RunOptions run;
     VaroOutputs varo;
-    std::vector<std::string> files;          // `measure FILE...`; "-" is standard input
+    bool json = false;                       // `ports --json`
+    std::vector<std::string> files;          // `measure FILE...`, `spectrum FILE`; "-" is standard input
+    measure::WindowFunction window = measure::kDefaultWindow;   // `spectrum --window`
     bool quiet = false;                      // no progress line, no warnings
     bool operator==(const Command &) const = default;
 };
@@ -68,7 +71,7 @@ inline constexpr double kVaroReadEverySeconds = 0.5;
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
 
-// The full --help text, laid out for help2man: usage lines, description, options, exit status.
+// The full --help text: usage lines, description, options, exit status.
 std::string helpText();
 // The help of one command ("tarnel capture") or of a group of them ("varo").
 std::string helpText(const std::string &command);

@@ -5,6 +5,7 @@
 #include "ExitStatus.h"
 #include "FileMessages.h"
 #include "Platform.h"
+#include "PortsCommand.h"
 
 #include <iostream>
 #include <string>
@@ -35,6 +36,8 @@ int run(const Command &command)
         case Action::VaroRead: return runVaroRead(command, console);
         case Action::VaroWrite: return runVaroWrite(command, console);
         case Action::Measure: return runMeasure(command, console);
+        case Action::Ports: return runPorts(command.json, std::cout, console);
+        case Action::Spectrum: return runSpectrum(command, console);
         case Action::Help:
         case Action::Version: break;
         }
