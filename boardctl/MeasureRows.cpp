@@ -32,6 +32,16 @@ std::string measureHeader(bool withB)
     return header;
 }
 
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (const char c : text)
+        field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + "\"";
+}
+
 std::string measureRow(const record::Record &record, bool withB)
 {
     const std::array<measure::ChannelValues, 2> values = {

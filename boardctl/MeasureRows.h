@@ -13,10 +13,14 @@
 #include "Record.h"
 
 #include <string>
+#include <string_view>
 
 namespace boardctl {
 
 std::string measureHeader(bool withB);
+// A text as one CSV field: in double quotes, with its own doubled, when it holds a comma,
+// a double quote or a line end; else as it is.
+std::string csvField(std::string_view text);
 // Channel B's fields are empty when the record has none but withB asks for them.
 std::string measureRow(const record::Record &record, bool withB);
 

@@ -1,6 +1,9 @@
 // The command line of boardctl, parsed into one Command: which board, what to do and with
-// which settings. Parsing is pure; a bad command line gives a UsageError with one line
-// that names the option and the short usage of the command.
+// which settings. CLI11 reads the command words, the options and their values (--opt VALUE,
+// --opt=VALUE, "--" before arguments that start with '-', -h/--help, -V/--version); the
+// values are checked here, the boards' own forms (timebases, levels, bytes) by the
+// boards' rules. A bad command line gives a UsageError with one line that names the option
+// and the short usage of the command.
 #pragma once
 
 #include "Record.h"
@@ -31,7 +34,8 @@ struct RunOptions {
     std::string port = "COM1";               // COM1, COM2 or a device path
     int count = 1;                           // exchanges; 0 = until interrupted
     double everySeconds = 0;                 // at least this from one request's start to the next
-    std::string out;                         // file or pattern; empty: standard output
+    std::optional<double> durationSeconds;   // no exchange starts later than this after the first
+    std::string out;                         // file or pattern; empty ("-" given): standard output
     bool measure = false;
     std::optional<int> timeoutMs;            // nothing: the command's default
     bool operator==(const RunOptions &) const = default;
@@ -47,12 +51,14 @@ struct VaroOutputs {
 
 struct Command {
     Action action = Action::Help;
+    std::string helpOf;                      // Help: "tarnel capture", "varo", or empty for all
     ScopeSettings scope;
     RunOptions run;
     VaroOutputs varo;
     bool json = false;                       // `ports --json`
-    std::vector<std::string> files;          // `measure FILE...`, `spectrum FILE`
+    std::vector<std::string> files;          // `measure FILE...`, `spectrum FILE`; "-" is standard input
     measure::WindowFunction window = measure::kDefaultWindow;   // `spectrum --window`
+    bool quiet = false;                      // no progress line, no warnings
     bool operator==(const Command &) const = default;
 };
 
@@ -67,6 +73,8 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 
 // The full --help text: usage lines, description, options, exit status.
 std::string helpText();
+// The help of one command ("tarnel capture") or of a group of them ("varo").
+std::string helpText(const std::string &command);
 std::string versionText();
 
 } // namespace boardctl

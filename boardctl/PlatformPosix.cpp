@@ -41,7 +41,7 @@ bool standardErrorIsTerminal()
     return ::isatty(STDERR_FILENO) == 1;
 }
 
-// Line ends are written as they are here anyway.
-void makeStandardOutputBinary() {}
+// Line ends are read and written as they are here anyway.
+void makeStandardStreamsBinary() {}
 
 } // namespace boardctl::platform

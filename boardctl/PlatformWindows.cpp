@@ -1,5 +1,5 @@
 // The platform interface on Windows: the console's control handler, the console check,
-// binary standard output and the C runtime's environment.
+// binary standard streams.
 #include "Platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -60,10 +60,11 @@ bool standardErrorIsTerminal()
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
-void makeStandardOutputBinary()
+void makeStandardStreamsBinary()
 {
     std::fflush(stdout);
     ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stdin), _O_BINARY);
 }
 
 } // namespace boardctl::platform

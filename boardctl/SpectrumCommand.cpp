@@ -1,10 +1,12 @@
-// `boardctl spectrum FILE [--window W] [--out PATH]`: the spectrum rows of a saved record,
+// `boardctl spectrum FILE [--window W] [--out PATH]`: the spectrum rows of a saved record
+// ("-": one from standard input),
 // read strictly as the windows open it, to standard output or into PATH as a whole file
 // (complete or not there; a second run replaces it).
 #include "Commands.h"
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "RecordInput.h"
 #include "FileMessages.h"
 #include "SpectrumRows.h"
 
@@ -20,7 +22,7 @@ int runSpectrum(const Command &command, Console &console)
 {
     record::Record loaded;
     try {
-        loaded = record::loadRecord(command.files.at(0));
+        loaded = readNamedRecord(command.files.at(0));
     } catch (const record::RecordError &error) {
         console.message(recordErrorText(error));
         return kExitFileError;

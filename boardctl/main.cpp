@@ -19,7 +19,7 @@ int run(const Command &command)
 {
     switch (command.action) {
     case Action::Help:
-        std::cout << helpText();
+        std::cout << helpText(command.helpOf);
         return kExitOk;
     case Action::Version:
         std::cout << versionText();
@@ -28,7 +28,7 @@ int run(const Command &command)
         break;
     }
     platform::installInterruptHandlers();
-    Console console(std::cerr, platform::standardErrorIsTerminal());
+    Console console(std::cerr, platform::standardErrorIsTerminal(), command.quiet);
     try {
         switch (command.action) {
         case Action::TarnelCapture:
@@ -52,7 +52,7 @@ int run(const Command &command)
 
 int main(int argc, char **argv)
 {
-    platform::makeStandardOutputBinary();
+    platform::makeStandardStreamsBinary();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = parseCommandLine(args);
     if (const auto *error = std::get_if<UsageError>(&parsed)) {

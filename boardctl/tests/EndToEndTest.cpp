@@ -214,19 +214,26 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(log.out, "");
 
     // A file of one channel beside one of two: channel B's fields stay empty for the first.
+    // Rows of several files begin with their file.
     const Outcome fromFiles = runBoardctl({"measure", path("one.csv"), path("two.csv")});
     ASSERT_EQ(fromFiles.code, 0) << fromFiles.err;
     const std::vector<std::string> measured = linesOf(fromFiles.out);
     ASSERT_EQ(measured.size(), 3u) << fromFiles.out;
-    EXPECT_EQ(measured[0], lines[0]);
+    EXPECT_EQ(measured[0], "file," + lines[0]);
     const std::vector<std::string> ofOne = fieldsOf(measured[1]);
     const std::vector<std::string> ofTwo = fieldsOf(measured[2]);
-    ASSERT_EQ(ofOne.size(), 23u) << measured[1];
-    ASSERT_EQ(ofTwo.size(), 23u) << measured[2];
-    EXPECT_EQ(ofOne[0], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
-    EXPECT_NEAR(std::stod(ofOne[6]), 8000, 8) << measured[1];
-    EXPECT_EQ(ofOne[7] + ofOne[12] + ofOne[18] + ofOne[22], "") << measured[1];
-    EXPECT_NEAR(std::stod(ofTwo[12]), 5000, 5) << measured[2];
+    ASSERT_EQ(ofOne.size(), 24u) << measured[1];
+    ASSERT_EQ(ofTwo.size(), 24u) << measured[2];
+    EXPECT_EQ(ofOne[0], path("one.csv"));
+    EXPECT_EQ(ofTwo[0], path("two.csv"));
+    EXPECT_EQ(ofOne[1], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
+    EXPECT_NEAR(std::stod(ofOne[7]), 8000, 8) << measured[1];
+    EXPECT_EQ(ofOne[8] + ofOne[13] + ofOne[19] + ofOne[23], "") << measured[1];
+    EXPECT_NEAR(std::stod(ofTwo[13]), 5000, 5) << measured[2];
+    // One file's rows are as a capture's.
+    const Outcome fromOne = runBoardctl({"measure", path("two.csv")});
+    ASSERT_EQ(linesOf(fromOne.out).size(), 2u) << fromOne.out;
+    EXPECT_EQ(linesOf(fromOne.out)[0], lines[0]);
 
     // The log holds the rows of its two captures; being no record, it is refused by measure.
     std::ifstream logFile(path("log.csv"));
@@ -690,7 +697,83 @@ TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
 
     const Outcome help = runBoardctl({"varo", "read", "--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: boardctl tarnel capture")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: boardctl varo read [OPTION]...\n")) << help.out;
+    EXPECT_EQ(runBoardctl({"-V"}).out, runBoardctl({"--version"}).out);
+    EXPECT_TRUE(runBoardctl({"-V"}).out.starts_with("boardctl "));
+}
+
+// A shell pipeline, run by /bin/sh, with its own standard input.
+Outcome runShell(const std::string &pipeline)
+{
+    ChildProcess shell("/bin/sh", {"-c", pipeline});
+    Outcome run;
+    run.out = shell.readAllOutput();
+    run.code = shell.exitCode();
+    run.err = shell.errorOutput();
+    return run;
+}
+
+TEST_F(BoardctlTest, ARecordGoesThroughAPipeWithDashForStandardOutputAndInput)
+{
+    Boardsim board("tarnel");
+    const std::string boardctl = BOARDCTL_PATH;
+    const Outcome piped = runShell(boardctl + " tarnel capture --port " + board.device + " --out - | " + boardctl
+                                   + " measure -");
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    const std::vector<std::string> rows = linesOf(piped.out);
+    ASSERT_EQ(rows.size(), 2u) << piped.out;
+    EXPECT_TRUE(rows[0].starts_with("time,a_min")) << rows[0];
+    EXPECT_NEAR(std::stod(fieldsOf(rows[1])[6]), 8000, 8) << rows[1];
+
+    // A file and standard input: each row names where it came from.
+    ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--out", path("rec.csv")}).code, 0);
+    const Outcome mixed = runShell("cat " + path("rec.csv") + " | " + boardctl + " measure " + path("rec.csv") + " -");
+    ASSERT_EQ(mixed.code, 0) << mixed.err;
+    const std::vector<std::string> mixedRows = linesOf(mixed.out);
+    ASSERT_EQ(mixedRows.size(), 3u) << mixed.out;
+    EXPECT_EQ(fieldsOf(mixedRows[1])[0], path("rec.csv"));
+    EXPECT_EQ(fieldsOf(mixedRows[2])[0], "-");
+    EXPECT_EQ(mixedRows[1].substr(mixedRows[1].find(',')), mixedRows[2].substr(mixedRows[2].find(',')));
+
+    const Outcome spectrum = runShell("cat " + path("rec.csv") + " | " + boardctl + " spectrum -");
+    ASSERT_EQ(spectrum.code, 0) << spectrum.err;
+    EXPECT_EQ(spectrum.out, runBoardctl({"spectrum", path("rec.csv")}).out);
+
+    const Outcome notARecord = runShell("echo hello | " + boardctl + " measure -");
+    EXPECT_EQ(notARecord.code, 4);
+    EXPECT_EQ(notARecord.err, "boardctl: standard input: line 1: '# boardhost record' expected: not a record\n");
+}
+
+TEST_F(BoardctlTest, DurationEndsARunByTimeAndQuietLeavesOnlyErrors)
+{
+    Boardsim board("varo");
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome timed = runBoardctl({"varo", "read", "--port", board.device, "--count", "0", "--every", "0.1",
+                                       "--duration", "0.5"});
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(timed.code, 0) << timed.err;
+    // Polls at 0, 0.1, ... 0.5 s: six, or fewer on a slow machine; never a seventh.
+    const std::size_t polls = linesOf(timed.out).size() - 1;
+    EXPECT_GE(polls, 2u) << timed.out;
+    EXPECT_LE(polls, 6u) << timed.out;
+    EXPECT_LT(took, std::chrono::seconds(20)) << "the run ended by itself";
+
+    PtyPair silent;
+    const Args silentCapture{"tarnel", "capture", "--port", silent.slavePath(), "--timeout", "100"};
+    Args quiet = silentCapture;
+    quiet.push_back("-q");
+    const Outcome loud = runBoardctl(silentCapture);
+    const Outcome hushed = runBoardctl(quiet);
+    EXPECT_EQ(loud.code, 1);
+    EXPECT_EQ(loud.err, "boardctl: capture 1: reply short: 0 of 4101 bytes\n");
+    EXPECT_EQ(hushed.code, 1);
+    EXPECT_EQ(hushed.err, "") << "the warning is left out, the exit status stays";
+    EXPECT_EQ(record::parseRecord(hushed.out).reply, (record::Reply{0, 4101, false}));
+
+    Args quietMissing{"tarnel", "capture", "-q", "--port", path("missing")};
+    const Outcome error = runBoardctl(quietMissing);
+    EXPECT_EQ(error.code, 3);
+    EXPECT_TRUE(error.err.starts_with("boardctl: port " + path("missing") + " did not open")) << error.err;
 }
 
 } // namespace
