@@ -103,6 +103,17 @@ COMMTIMEOUTS withWriteWait(COMMTIMEOUTS timeouts, DWORD waitMs)
     return timeouts;
 }
 
+// How long an overlapped operation under `timeouts` may take: the constant part of its
+// total time-out, which is all that these time-outs use.
+DWORD operationTimeoutMs(const COMMTIMEOUTS &timeouts, bool writing)
+{
+    if (writing)
+        return timeouts.WriteTotalTimeoutConstant;
+    return timeouts.ReadIntervalTimeout == MAXDWORD && timeouts.ReadTotalTimeoutConstant == 0
+               ? 0
+               : timeouts.ReadTotalTimeoutConstant;
+}
+
 // "COM3" from "\\.\COM3" or "com3", for comparing port names.
 std::string portKey(const std::string &path)
 {
@@ -338,18 +349,23 @@ Win32Port::IoStatus Win32Port::transfer(std::span<unsigned char> buffer, const C
     }
     bool abandoned = false;
     if (!finished) {
-        // The port's time-outs end the operation; the stop event ends the wait for it sooner.
+        // The port's time-outs should end the operation, but Wine does not keep them for an
+        // overlapped one: the wait keeps them itself and then cancels what is left. The
+        // stop event ends the wait sooner.
         const HANDLE waits[2] = {m_ioDone, m_stop ? static_cast<HANDLE>(m_stop->handle()) : nullptr};
-        const DWORD woken = ::WaitForMultipleObjects(m_stop ? 2 : 1, waits, FALSE, INFINITE);
-        if (woken == WAIT_OBJECT_0 + 1) {
+        const DWORD woken = ::WaitForMultipleObjects(m_stop ? 2 : 1, waits, FALSE,
+                                                     operationTimeoutMs(timeouts, writing));
+        if (woken != WAIT_OBJECT_0) {
             ::CancelIoEx(m_handle, &operation);
-            abandoned = true;
+            abandoned = woken == WAIT_OBJECT_0 + 1;
         }
     }
     if (!::GetOverlappedResult(m_handle, &operation, &done, TRUE)) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_OPERATION_ABORTED && abandoned)
-            return IoStatus::Stopped;
+        // Cancelled by the wait above, or ended by the port's own time-out (as Wine says
+        // it): what came, if anything, is in `done`.
+        if (error == ERROR_OPERATION_ABORTED || error == ERROR_TIMEOUT || error == ERROR_SEM_TIMEOUT)
+            return abandoned && done == 0 ? IoStatus::Stopped : IoStatus::Done;
         whyGone = win32ErrorText(error);
         return IoStatus::Gone;
     }
