@@ -41,6 +41,10 @@ TarnelLimits runTarnelBench();
 // The same for Borvis, with the exchange also over an in-memory line.
 CaptureLimits runBorvisBench();
 
+// Times the spectrum and the measurements of a record of each scope's length, and prints
+// the figures. Throws std::runtime_error when a spectrum finds no peak.
+void runSpectrumBench();
+
 // Measures boardctl and the programs' start-up and prints every figure at the line's
 // limit beside the line's own time and the host's floor.
 void printLimits(const TarnelLimits &tarnel, const CaptureLimits &borvis);

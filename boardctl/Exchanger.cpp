@@ -96,21 +96,9 @@ void Exchanger::checkInterrupt()
         endInterrupted();
 }
 
-void Exchanger::onInterrupt(std::function<void()> finish)
-{
-    m_finishers.push_back(std::move(finish));
-}
-
 void Exchanger::endInterrupted()
 {
     m_console.endProgress();
-    for (const std::function<void()> &finish : m_finishers) {
-        try {
-            finish();
-        } catch (const std::exception &error) {
-            m_console.message(error.what());
-        }
-    }
     m_console.message("interrupted");
     std::cout.flush();
     std::fflush(nullptr);

@@ -6,11 +6,10 @@
 // kept for the run, while the main thread sleeps until the exchange ends or an interrupt
 // comes, both of which wake it through an event; only while a progress line is shown does
 // it also wake to refresh it, at most ten times a second. On an interrupt the main thread
-// does not wait for the worker: it runs the finishers (which complete the files that are
-// being written row by row), and ends the process with status 130 at once, without
-// destructors, so that nothing the blocked worker still uses is torn down under it. Record
-// files are written only by the main thread between exchanges, so none is ever
-// half-written when an interrupt ends the program.
+// does not wait for the worker: it ends the process with status 130 at once, without
+// destructors, so that nothing the blocked worker still uses is torn down under it. Files
+// are written only by the main thread between exchanges, a record whole by rename and a
+// log row by row, so none is ever half-written when an interrupt ends the program.
 #pragma once
 
 #include "WakeEvent.h"
@@ -21,7 +20,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace boardctl {
 
@@ -48,15 +46,11 @@ public:
     // Ends the program with 130 when an interrupt has come.
     void checkInterrupt();
 
-    // Something to do before the program ends on an interrupt, such as completing a log.
-    void onInterrupt(std::function<void()> finish);
-
 private:
     [[noreturn]] void endInterrupted();
     void work();
 
     Console &m_console;
-    std::vector<std::function<void()>> m_finishers;
 
     // The worker and what it shares with the main thread.
     std::mutex m_mutex;

@@ -29,11 +29,14 @@ const char *const kVaroReadUsage =
 const char *const kVaroWriteUsage =
     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255]\n";
 const char *const kMeasureUsage = "usage: boardctl measure FILE...\n";
+const char *const kPortsUsage = "usage: boardctl ports [--json]\n";
+const char *const kSpectrumUsage =
+    "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH]\n";
 
 std::string allUsages()
 {
     return std::string(kTarnelUsage) + kBorvisUsage + kVaroReadUsage + kVaroWriteUsage + kMeasureUsage
-           + "       boardctl --help | --version\n";
+           + kSpectrumUsage + kPortsUsage + "       boardctl --help | --version\n";
 }
 
 const char *usageOf(Action action)
@@ -44,6 +47,8 @@ const char *usageOf(Action action)
     case Action::VaroRead: return kVaroReadUsage;
     case Action::VaroWrite: return kVaroWriteUsage;
     case Action::Measure: return kMeasureUsage;
+    case Action::Ports: return kPortsUsage;
+    case Action::Spectrum: return kSpectrumUsage;
     case Action::Help:
     case Action::Version: break;
     }
@@ -58,6 +63,8 @@ const char *nameOf(Action action)
     case Action::VaroRead: return "varo read";
     case Action::VaroWrite: return "varo write";
     case Action::Measure: return "measure";
+    case Action::Ports: return "ports";
+    case Action::Spectrum: return "spectrum";
     case Action::Help:
     case Action::Version: break;
     }
@@ -143,6 +150,7 @@ constexpr Action kTarnel = Action::TarnelCapture;
 constexpr Action kBorvis = Action::BorvisCapture;
 constexpr Action kRead = Action::VaroRead;
 constexpr Action kWrite = Action::VaroWrite;
+constexpr Action kSpectrum = Action::Spectrum;
 
 record::Board boardOf(Action action)
 {
@@ -231,7 +239,7 @@ const std::vector<OptionRule> &optionTable()
              c.run.everySeconds = *seconds;
              return std::nullopt;
          }},
-        {"--out", true, {kTarnel, kBorvis, kRead},
+        {"--out", true, {kTarnel, kBorvis, kRead, kSpectrum},
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v.empty())
                  return std::string("the file name is empty");
@@ -259,6 +267,19 @@ const std::vector<OptionRule> &optionTable()
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
         {"--aout-b", true, {kWrite},
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
+        {"--json", false, {Action::Ports},
+         [](Command &c, std::string_view) -> std::optional<std::string> {
+             c.json = true;
+             return std::nullopt;
+         }},
+        {"--window", true, {kSpectrum},
+         [](Command &c, std::string_view v) -> std::optional<std::string> {
+             const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
+             if (!window)
+                 return quoted(v) + " is not hann, rect, hamming or blackman-harris";
+             c.window = *window;
+             return std::nullopt;
+         }},
     };
     return table;
 }
@@ -296,6 +317,9 @@ std::optional<std::string> checkTogether(const Command &command)
         return std::string("varo write: nothing to send; give --dout, --aout-a or --aout-b");
     if (command.action == Action::Measure && command.files.empty())
         return std::string("measure: no FILE given");
+    if (command.action == Action::Spectrum && command.files.size() != 1)
+        return std::string(command.files.empty() ? "spectrum: no FILE given"
+                                                 : "spectrum: one FILE at a time");
     return std::nullopt;
 }
 
@@ -327,11 +351,15 @@ std::optional<Action> readCommandWords(std::span<const std::string> args, std::s
         }
         return second("read", Action::VaroRead);
     }
-    if (first == "measure") {
+    if (first == "measure" || first == "spectrum") {
         used = 1;
-        return Action::Measure;
+        return first == "measure" ? Action::Measure : Action::Spectrum;
     }
-    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo or measure)";
+    if (first == "ports") {
+        used = 1;
+        return Action::Ports;
+    }
+    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo, measure, spectrum or ports)";
     return std::nullopt;
 }
 
@@ -368,7 +396,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
             return command;
         }
         if (!arg.starts_with("-") || arg == "-") {
-            if (command.action == Action::Measure) {
+            if (command.action == Action::Measure || command.action == Action::Spectrum) {
                 command.files.push_back(arg);
                 continue;
             }
@@ -401,7 +429,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 
 std::string versionText()
 {
-    return "boardctl " BOARDCTL_VERSION "\n";
+    return "boardctl " BOARDHOST_VERSION "\n";
 }
 
 std::string helpText()
@@ -411,13 +439,16 @@ std::string helpText()
            "  or:  boardctl varo read [OPTION]...\n"
            "  or:  boardctl varo write [OPTION]...\n"
            "  or:  boardctl measure FILE...\n"
+           "  or:  boardctl spectrum FILE [OPTION]...\n"
+           "  or:  boardctl ports [--json]\n"
            "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
            "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
            "\n"
            "Records are written in the boardhost record format (a '# key: value' header, then\n"
            "CSV), the same files the scope windows save and open. Data goes to standard output\n"
-           "or to files; messages go to standard error. Every file appears complete or not at\n"
-           "all: it is written under a temporary name and renamed.\n"
+           "or to files; messages go to standard error. A record file appears complete or not\n"
+           "at all: it is written under a temporary name and renamed. A log of rows grows row\n"
+           "by row. An output that cannot be written is refused before the board is asked.\n"
            "\n"
            "Commands:\n"
            "  tarnel capture    capture records from the Tarnel scope board (38400 baud)\n"
@@ -425,6 +456,12 @@ std::string helpText()
            "  varo read         poll the VARO board's inputs, one CSV row per poll (19200 baud)\n"
            "  varo write        set the VARO board's outputs\n"
            "  measure FILE...   print the measurement rows of record files\n"
+           "  spectrum FILE     print the spectrum of a record file, one CSV row per frequency:\n"
+           "                    frequency_hz,A_dbfs,B_dbfs (no B_dbfs for one channel), levels\n"
+           "                    in dB relative to a full-scale sine (0 to 255)\n"
+           "  ports             list the serial ports a board could be on: device, COMn\n"
+           "                    names, /dev/serial/by-id name, USB ids, vendor, product and\n"
+           "                    serial number (--json: as a JSON array)\n"
            "\n"
            "Options:\n"
            "  --port P          COM1, COM2 or a device path (default COM1); COMn is the device\n"
@@ -443,10 +480,16 @@ std::string helpText()
            "  --out PATTERN     one record file per capture; {n} becomes the capture number\n"
            "                    from 000001, {time} the capture time (20261216T145502.123Z).\n"
            "                    Without it one record goes to standard output. For --measure\n"
-           "                    and varo read: the CSV file of all rows, put in place when the\n"
-           "                    run ends or is interrupted\n"
+           "                    and varo read: the CSV file each row is appended to as it\n"
+           "                    comes; a new file starts with the header, a log with the same\n"
+           "                    header is continued, another file is refused. For spectrum:\n"
+           "                    the CSV file, written whole\n"
            "  --measure         instead of records, one CSV row of measurements per capture:\n"
-           "                    time, then per channel min, max, pp, mean, period_s, frequency_hz\n"
+           "                    time, then per channel min, max, pp, mean, period_s,\n"
+           "                    frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
+           "                    fundamental_hz (the spectrum's peak); measure prints the same\n"
+           "  --window W        spectrum: the window function, hann (default), rect, hamming or\n"
+           "                    blackman-harris\n"
            "  --timeout MS      read time-out in milliseconds (default: the timebase's recording\n"
            "                    time plus 2000; 300 for varo read)\n"
            "  --dout BYTE       varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
@@ -462,15 +505,18 @@ std::string helpText()
            "dout, aout-a, aout-b.\n"
            "\n"
            "A progress line (\"capture 3/10: 2048/4101 bytes\") is shown only when standard error\n"
-           "is a terminal. Ctrl-C or SIGTERM end the program at once; the files already\n"
-           "written stay, and a capture cut short leaves no file.\n"
+           "is a terminal. Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the\n"
+           "files already written stay, a log keeps every row written, and a capture cut short\n"
+           "leaves no file.\n"
            "\n"
            "Exit status:\n"
            "  0    every reply complete\n"
-           "  1    at least one reply short or missing (its record says so in its reply line)\n"
+           "  1    at least one reply short, missing or too long (its record says so in its\n"
+           "       reply line)\n"
            "  2    usage error\n"
            "  3    the port did not open\n"
-           "  4    a file could not be read or written\n"
+           "  4    a file could not be read or written (a full disk ends a log: the rows\n"
+           "       written stay)\n"
            "  130  interrupted\n"
            "\n"
            "Examples:\n"
@@ -479,7 +525,9 @@ std::string helpText()
            "  boardctl tarnel capture --count 0 --every 10 --measure --out log.csv\n"
            "  boardctl varo read --count 0 --every 1\n"
            "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
-           "  boardctl measure rec.csv\n";
+           "  boardctl measure rec.csv\n"
+           "  boardctl spectrum rec.csv --window blackman-harris --out spectrum.csv\n"
+           "  boardctl ports\n";
 }
 
 } // namespace boardctl

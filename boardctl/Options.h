@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Record.h"
+#include "WindowFunction.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace boardctl {
 
-enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure };
+enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Spectrum, Ports };
 // A scope capture's settings in the record file's terms, which the record library turns
 // into each board's core settings. The defaults are what the windows start with.
 struct ScopeSettings {
@@ -49,7 +50,9 @@ struct Command {
     ScopeSettings scope;
     RunOptions run;
     VaroOutputs varo;
-    std::vector<std::string> files;          // `measure FILE...`
+    bool json = false;                       // `ports --json`
+    std::vector<std::string> files;          // `measure FILE...`, `spectrum FILE`
+    measure::WindowFunction window = measure::kDefaultWindow;   // `spectrum --window`
     bool operator==(const Command &) const = default;
 };
 
@@ -62,7 +65,7 @@ inline constexpr double kVaroReadEverySeconds = 0.5;
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
 
-// The full --help text, laid out for help2man: usage lines, description, options, exit status.
+// The full --help text: usage lines, description, options, exit status.
 std::string helpText();
 std::string versionText();
 

@@ -3,8 +3,9 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitStatus.h"
-#include "OutputFiles.h"
+#include "FileMessages.h"
 #include "Platform.h"
+#include "PortsCommand.h"
 
 #include <iostream>
 #include <string>
@@ -35,11 +36,13 @@ int run(const Command &command)
         case Action::VaroRead: return runVaroRead(command, console);
         case Action::VaroWrite: return runVaroWrite(command, console);
         case Action::Measure: return runMeasure(command, console);
+        case Action::Ports: return runPorts(command.json, std::cout, console);
+        case Action::Spectrum: return runSpectrum(command, console);
         case Action::Help:
         case Action::Version: break;
         }
-    } catch (const FileError &error) {
-        console.message(error.what());
+    } catch (const files::FileError &error) {
+        console.message(fileErrorText(error));
         return kExitFileError;
     }
     return kExitOk;

@@ -1,6 +1,7 @@
 #include "CaptureProgress.h"
 
 #include "LineThread.h"
+#include "ReplyStatus.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,6 +13,16 @@ QString progressText(int received, int expected)
     if (received == 0)
         return QStringLiteral("Warte auf Board …");
     return QStringLiteral("Empfange %1 von %2 Bytes").arg(received).arg(expected);
+}
+
+QString captureEndText(const LineState &line, int received, int expected, bool moreFollowed)
+{
+    // A port that went away explains a missing reply better than the reply's count does.
+    if (!line.lostDevice.empty())
+        return lostPortText(line.lostDevice);
+    if (received == 0)
+        return noAnswerText(line.device);
+    return replyStatusText(received, expected, moreFollowed);
 }
 
 CaptureProgress::CaptureProgress(QLabel &statusLine, LineThread &line)
@@ -40,7 +51,22 @@ void CaptureProgress::started(int expectedBytes)
     m_delay.start(kProgressDelayMs);
 }
 
-void CaptureProgress::ended()
+void CaptureProgress::ended(const LineState &line, int received, int expected, bool moreFollowed)
+{
+    stop();
+    const QString text = captureEndText(line, received, expected, moreFollowed);
+    m_noAnswer = received == 0 && line.lostDevice.empty() ? text : QString();
+    m_statusLine.setText(text);
+}
+
+void CaptureProgress::abandoned()
+{
+    stop();
+    m_noAnswer.clear();
+    m_statusLine.clear();
+}
+
+void CaptureProgress::stop()
 {
     m_showing = false;
     m_delay.stop();
@@ -55,7 +81,8 @@ bool CaptureProgress::seen() const
 void CaptureProgress::show()
 {
     const int received = m_line.bytesReceived();
-    m_statusLine.setText(progressText(received, m_expected));
+    m_statusLine.setText(received == 0 && !m_noAnswer.isEmpty() ? m_noAnswer
+                                                                 : progressText(received, m_expected));
     m_shownAt = std::chrono::steady_clock::now();
     m_line.callWhenBytesBeyond(received, [this] { bytesCame(); });
 }

@@ -4,7 +4,9 @@
 #include "ChildProcess.h"
 #include "Models.h"
 #include "PtyPair.h"
+#include "FileTesting.h"
 #include "RecordFile.h"
+#include "ScriptedBoard.h"
 #include "TempFolder.h"
 
 #ifdef BOARDHOST_NETWORK_PORTS
@@ -14,14 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -187,13 +193,19 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     std::vector<std::string> lines = linesOf(rows.out);
     ASSERT_EQ(lines.size(), 3u) << rows.out;
     EXPECT_EQ(lines[0], "time,a_min,a_max,a_pp,a_mean,a_period_s,a_frequency_hz,"
-                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz");
-    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per sample.
+                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz,"
+                        "a_rms,a_duty_percent,a_rise_s,a_fall_s,a_fundamental_hz,"
+                        "b_rms,b_duty_percent,b_rise_s,b_fall_s,b_fundamental_hz");
+    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per
+    // sample. The spectral peak lies within a tenth of a bin (1/2050 us) of each.
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = fieldsOf(lines[i]);
-        ASSERT_EQ(fields.size(), 13u) << lines[i];
+        ASSERT_EQ(fields.size(), 23u) << lines[i];
         EXPECT_NEAR(std::stod(fields[6]), 8000, 8) << lines[i];
         EXPECT_NEAR(std::stod(fields[12]), 5000, 5) << lines[i];
+        EXPECT_NEAR(std::stod(fields[17]), 8000, 49) << lines[i];
+        EXPECT_NEAR(std::stod(fields[22]), 5000, 49) << lines[i];
+        EXPECT_NEAR(std::stod(fields[19]), 50, 1) << "the square's duty cycle: " << lines[i];
     }
 
     const Outcome one = runBoardctl({"tarnel", "capture", "--port", board.device, "--channels", "1", "--out",
@@ -214,11 +226,11 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(measured[0], lines[0]);
     const std::vector<std::string> ofOne = fieldsOf(measured[1]);
     const std::vector<std::string> ofTwo = fieldsOf(measured[2]);
-    ASSERT_EQ(ofOne.size(), 13u) << measured[1];
-    ASSERT_EQ(ofTwo.size(), 13u) << measured[2];
+    ASSERT_EQ(ofOne.size(), 23u) << measured[1];
+    ASSERT_EQ(ofTwo.size(), 23u) << measured[2];
     EXPECT_EQ(ofOne[0], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
     EXPECT_NEAR(std::stod(ofOne[6]), 8000, 8) << measured[1];
-    EXPECT_EQ(ofOne[7] + ofOne[12], "") << measured[1];
+    EXPECT_EQ(ofOne[7] + ofOne[12] + ofOne[18] + ofOne[22], "") << measured[1];
     EXPECT_NEAR(std::stod(ofTwo[12]), 5000, 5) << measured[2];
 
     // The log holds the rows of its two captures; being no record, it is refused by measure.
@@ -232,6 +244,77 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(refused.code, 4);
     EXPECT_NE(refused.err.find(path("log.csv")), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
+}
+
+// The frequency of the largest level of each channel in `spectrum`'s rows (0 Hz aside).
+std::vector<double> peakFrequencies(const std::vector<std::string> &rows)
+{
+    std::vector<double> peaks, levels;
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+        const std::vector<std::string> fields = fieldsOf(rows[i]);
+        peaks.resize(fields.size() - 1, 0);
+        levels.resize(fields.size() - 1, -1000);
+        for (std::size_t channel = 0; channel + 1 < fields.size(); ++channel)
+            if (!fields[channel + 1].empty() && std::stod(fields[channel + 1]) > levels[channel]) {
+                levels[channel] = std::stod(fields[channel + 1]);
+                peaks[channel] = std::stod(fields[0]);
+            }
+    }
+    return peaks;
+}
+
+struct SpectrumCase {
+    std::string model;
+    Args settings;
+    std::string header;
+    std::vector<double> hertz;   // the board's signals
+    double binHertz;             // 1 / (samples × seconds per sample)
+};
+
+TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
+{
+    // Tarnel: A a sine of 125 samples, B a square of 200, at 1 us. Borvis at 50 us per
+    // division (10/3 us per sample): A a sine of 2 kHz, B a triangle of 700 Hz.
+    const SpectrumCase cases[] = {
+        {"tarnel", {}, "frequency_hz,A_dbfs,B_dbfs", {8000, 5000}, 1e6 / 2050},
+        {"tarnel", {"--channels", "1"}, "frequency_hz,A_dbfs", {8000}, 1e6 / 2050},
+        {"tarnel", {"--timebase", "75ms"}, "frequency_hz,A_dbfs,B_dbfs", {1 / (125 * 3.125e-3), 1 / (200 * 3.125e-3)},
+         1 / (2050 * 3.125e-3)},
+        {"borvis", {}, "frequency_hz,A_dbfs,B_dbfs", {2000, 700}, 1 / (451 * 50e-6 / 15)},
+    };
+    for (const SpectrumCase &c : cases) {
+        Boardsim board(c.model);
+        Args capture{c.model, "capture", "--port", board.device, "--out", path("rec.csv")};
+        capture.insert(capture.end(), c.settings.begin(), c.settings.end());
+        ASSERT_EQ(runBoardctl(capture).code, 0) << c.model;
+        for (const std::string window : {"hann", "rect", "hamming", "blackman-harris"}) {
+            const Outcome run = runBoardctl({"spectrum", path("rec.csv"), "--window", window});
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::vector<std::string> rows = linesOf(run.out);
+            const int samples = record::rowCount(c.model == "tarnel" ? record::Board::Tarnel : record::Board::Borvis);
+            ASSERT_EQ(rows.size(), std::size_t(samples / 2 + 2)) << c.model;
+            EXPECT_EQ(rows[0], c.header);
+            EXPECT_EQ(fieldsOf(rows[1])[0], "0");
+            const std::vector<double> peaks = peakFrequencies(rows);
+            ASSERT_EQ(peaks.size(), c.hertz.size()) << c.model << " " << window;
+            for (std::size_t channel = 0; channel < peaks.size(); ++channel)
+                EXPECT_NEAR(peaks[channel], c.hertz[channel], c.binHertz) << c.model << " " << window << " " << channel;
+        }
+    }
+
+    // Into a file, which appears whole; a bad record names itself and writes nothing.
+    const Outcome toFile = runBoardctl({"spectrum", path("rec.csv"), "--out", path("spectrum.csv")});
+    ASSERT_EQ(toFile.code, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    std::ifstream written(path("spectrum.csv"));
+    std::string header;
+    std::getline(written, header);
+    EXPECT_EQ(header, "frequency_hz,A_dbfs,B_dbfs");
+    std::ofstream(path("bad.csv")) << "not a record\n";
+    const Outcome bad = runBoardctl({"spectrum", path("bad.csv"), "--out", path("bad-spectrum.csv")});
+    EXPECT_EQ(bad.code, 4);
+    EXPECT_NE(bad.err.find(path("bad.csv")), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(path("bad-spectrum.csv")));
 }
 
 TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
@@ -251,7 +334,7 @@ TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
     ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_TRUE(lines[0].starts_with("boardctl: ")) << lines[0];
     EXPECT_NE(lines[0].find(path("bad.csv")), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("Zeile 12: '300'"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0], "boardctl: " + path("bad.csv") + ": line 12: '300' is not a sample (0 to 255)");
 }
 
 TEST_F(BoardctlTest, VaroWriteSetsTheLatchesAndReadPollsAsThePanelDoes)
@@ -318,25 +401,53 @@ TEST_F(BoardctlTest, SilentBoardCostsOneTimeOutPerCaptureAndGivesExitOne)
     EXPECT_TRUE(std::all_of(r.a.begin(), r.a.end(), [](int v) { return v == record::kNoData; }));
 }
 
-TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceAndReason)
+// The devices in the JSON of `boardctl ports`.
+std::vector<std::string> listedDevices(const std::string &json)
+{
+    std::vector<std::string> devices;
+    const std::string key = "{\"device\": \"";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const std::size_t start = at + key.size();
+        devices.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    return devices;
+}
+
+TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceReasonAndThePortsThereAre)
 {
     ::setenv("SERIAL_COM2", path("COM2").c_str(), 1);
     const struct {
         Args args;
+        std::string port;
         std::string device;
     } cases[] = {
-        {{"tarnel", "capture", "--port", path("missing")}, path("missing")},
-        {{"borvis", "capture", "--port", "COM2"}, path("COM2")},
-        {{"varo", "read", "--port", path("missing")}, path("missing")},
-        {{"varo", "write", "--port", "COM2", "--dout", "1"}, path("COM2")},
+        {{"tarnel", "capture", "--port", path("missing")}, path("missing"), path("missing")},
+        {{"borvis", "capture", "--port", "COM2"}, "COM2", path("COM2")},
+        {{"varo", "read", "--port", path("missing")}, path("missing"), path("missing")},
+        {{"varo", "write", "--port", "COM2", "--dout", "1"}, "COM2", path("COM2")},
     };
+    const Outcome ports = runBoardctl({"ports", "--json"});
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    const std::vector<std::string> devices = listedDevices(ports.out);
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
         const Outcome run = runBoardctl(c.args);
-        EXPECT_EQ(run.code, 3) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.code, 3);
+        EXPECT_EQ(run.out, "");
         const std::vector<std::string> lines = linesOf(run.err);
-        ASSERT_EQ(lines.size(), 1u) << run.err;
-        EXPECT_TRUE(lines[0].starts_with("boardctl: port ")) << lines[0];
-        EXPECT_NE(lines[0].find(c.device + ": No such file or directory"), std::string::npos) << lines[0];
+        ASSERT_EQ(lines.size(), 5u) << run.err;
+        EXPECT_EQ(lines[0], "boardctl: port " + c.port + " did not open");
+        EXPECT_EQ(lines[1], "Device: " + c.device);
+        EXPECT_EQ(lines[2], "Reason: no such device (No such file or directory)");
+        // The advice names exactly the ports that `boardctl ports` lists.
+        std::string listing = "Serial devices on this machine: ";
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            listing += (i == 0 ? "" : ", ") + devices[i];
+        if (devices.empty())
+            listing = "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).";
+        EXPECT_EQ(lines[3], listing);
+        EXPECT_TRUE(lines[4].starts_with("COMn is the device named in the environment variable SERIAL_COMn"))
+            << lines[4];
     }
     ::unsetenv("SERIAL_COM2");
     EXPECT_TRUE(entries().empty());
@@ -365,6 +476,36 @@ TEST_F(BoardctlTest, NetworkPortInUseGivesExitThreeWithTheServersReason)
     EXPECT_TRUE(first.isOpen());
 }
 #endif
+
+TEST_F(BoardctlTest, PortsListsTheSimulatedBoardThatACom3Names)
+{
+    Boardsim board("varo");
+    const std::string link = path("board");
+    fs::create_symlink(board.device, link);
+    ::setenv("SERIAL_COM3", link.c_str(), 1);
+    const Outcome text = runBoardctl({"ports"});
+    const Outcome json = runBoardctl({"ports", "--json"});
+    ::unsetenv("SERIAL_COM3");
+
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    const std::vector<std::string> lines = linesOf(text.out);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string &l) { return l.starts_with(board.device + " "); });
+    ASSERT_NE(line, lines.end()) << text.out;
+    std::istringstream columns(*line);
+    std::vector<std::string> words;
+    for (std::string word; columns >> word;)
+        words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string>{board.device, "COM3", "-", "-", "-", "-", "-"}));
+
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"device\": \"" + board.device + "\", \"com\": [\"COM3\"], \"by_id\": null, "
+                            "\"usb\": null}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(listedDevices(json.out).size(), lines.size());
+}
 
 TEST_F(BoardctlTest, InterruptInAReadWaitEndsWith130AndLeavesNoFile)
 {
@@ -417,7 +558,153 @@ TEST_F(BoardctlTest, InterruptOfALongRunKeepsEveryFileWhole)
         lines.push_back(line);
     ASSERT_GE(lines.size(), 3u);
     for (const std::string &line : lines)
-        EXPECT_EQ(fieldsOf(line).size(), 13u) << line;
+        EXPECT_EQ(fieldsOf(line).size(), 23u) << line;
+}
+
+TEST_F(BoardctlTest, AReplyTooLongIsNamedSoAndGivesExitOne)
+{
+    // One channel: 2051 bytes asked for, 2052 sent.
+    PtyPair pty;
+    ScriptedBoard board(pty, {{2, {{0, std::string(2052, '\x40')}}}});
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", pty.slavePath(), "--channels", "1", "--out",
+                                     path("rec.csv")});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.err, "boardctl: capture 1: reply too long: 2051 of 2051 bytes, more followed\n");
+    EXPECT_EQ(record::loadRecord(path("rec.csv")).reply, (record::Reply{2051, 2051, true}));
+    EXPECT_EQ(board.finish(), std::string("\xAA\x00", 2));
+}
+
+TEST_F(BoardctlTest, AnOutputThatCannotBeWrittenIsRefusedBeforeTheBoardIsAsked)
+{
+    fs::create_directory(path("folder"));
+    std::ofstream(path("plain")) << "a file";
+    std::ofstream(path("notes.csv")) << "my notes\n";
+    const struct {
+        Args args;
+        std::string message;
+    } cases[] = {
+        {{"tarnel", "capture", "--out", path("missing/rec.csv")},
+         "cannot write " + path("missing/rec.csv") + ": No such file or directory"},
+        {{"tarnel", "capture", "--out", path("folder")}, "cannot write " + path("folder") + ": Is a directory"},
+        {{"borvis", "capture", "--count", "2", "--out", path("plain/r{n}.csv")},
+         "cannot write " + path("plain/r000001.csv") + ": Not a directory"},
+        {{"tarnel", "capture", "--measure", "--out", path("notes.csv")},
+         "cannot write " + path("notes.csv")
+             + ": it holds something other than this log (its first line is not the header)"},
+        {{"varo", "read", "--out", path("folder")}, "cannot write " + path("folder") + ": Is a directory"},
+        {{"varo", "read", "--out", path("missing/io.csv")},
+         "cannot write " + path("missing/io.csv") + ": No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        PtyPair board;
+        Args args = c.args;
+        args.insert(args.end(), {"--port", board.slavePath()});
+        const Outcome run = runBoardctl(args);
+        EXPECT_EQ(run.code, 4) << run.err;
+        EXPECT_EQ(run.err, "boardctl: " + c.message + "\n");
+        EXPECT_EQ(board.readAtBoard(1, 100), "") << "the board was asked";
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "notes.csv", "plain"}));
+}
+
+TEST_F(BoardctlTest, OutWritesThroughALinkAndIntoAFifoOrADevice)
+{
+    Boardsim board("tarnel");
+    const Args capture{"tarnel", "capture", "--port", board.device, "--out"};
+    const auto captureTo = [&](const std::string &out) {
+        Args args = capture;
+        args.push_back(out);
+        return runBoardctl(args);
+    };
+
+    std::ofstream(path("real.csv")) << "old";
+    fs::create_symlink("real.csv", path("link.csv"));
+    ASSERT_EQ(captureTo(path("link.csv")).code, 0);
+    EXPECT_TRUE(fs::is_symlink(path("link.csv")));
+    EXPECT_EQ(record::loadRecord(path("real.csv")).reply.received, 4101);
+
+    makeFifo(path("fifo"));
+    std::string fromFifo;
+    std::thread reader([&] { fromFifo = contentOf(path("fifo")); });
+    const Outcome toFifo = captureTo(path("fifo"));
+    reader.join();
+    ASSERT_EQ(toFifo.code, 0) << toFifo.err;
+    EXPECT_EQ(record::parseRecord(fromFifo).reply.received, 4101);
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+
+    makeNullDevice(path("null"));
+    ASSERT_EQ(captureTo(path("null")).code, 0);
+    EXPECT_TRUE(fs::is_character_file(path("null"))) << "the device stays a device";
+
+    // A log of rows through a link, continued by a second run.
+    fs::create_symlink("rows.csv", path("log-link.csv"));
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--measure", "--out", path("log-link.csv")})
+                      .code,
+                  0);
+    const std::vector<std::string> rows = linesOf(contentOf(path("rows.csv")));
+    ASSERT_EQ(rows.size(), 3u) << "one header, a row per run";
+    EXPECT_TRUE(rows[0].starts_with("time,a_min"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"fifo", "link.csv", "log-link.csv", "null", "real.csv", "rows.csv"}));
+}
+
+// The lines of a log as a reader finds it: all whole but perhaps the last.
+void expectWholeRows(const std::string &log, std::size_t fields, std::size_t atLeast)
+{
+    std::vector<std::string> lines = linesOf(log);
+    if (!log.empty() && log.back() != '\n')
+        lines.pop_back();   // at most one partial last line
+    ASSERT_GE(lines.size(), atLeast) << log;
+    for (const std::string &line : lines)
+        EXPECT_EQ(fieldsOf(line).size(), fields) << line;
+}
+
+TEST_F(BoardctlTest, ALogGrowsWhileItIsWrittenAndSurvivesAKillAndAHangUp)
+{
+    Boardsim board("varo");
+    for (const int sig : {SIGKILL, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const std::string log = path(sig == SIGKILL ? "killed.csv" : "hung-up.csv");
+        ChildProcess reading(BOARDCTL_PATH, {"varo", "read", "--port", board.device, "--count", "0", "--every",
+                                             "0.02", "--out", log});
+        // Rows are there while the run goes on, as `tail -f` shows them.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (linesOf(contentOf(log)).size() < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(linesOf(contentOf(log)).size(), 4u) << reading.errorOutput();
+        reading.signal(sig);
+        const std::optional<int> status = reading.waitExit();
+        ASSERT_TRUE(status);
+        if (sig == SIGHUP) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
+            EXPECT_EQ(reading.errorOutput(), "boardctl: interrupted\n");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status)) << *status;
+        }
+        const std::string text = contentOf(log);
+        EXPECT_TRUE(text.starts_with("time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din\n"));
+        expectWholeRows(text, 10, 4);
+    }
+}
+
+TEST_F(BoardctlTest, AFullDiskEndsALogWithExitFourAndKeepsEveryRowWritten)
+{
+    // A file system of two pages under the log.
+    fs::create_directory(path("small"));
+    if (::mount("tmpfs", path("small").c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno)
+                     << " (the append writer's own test covers a full file system)";
+    Boardsim board("tarnel");
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", board.device, "--count", "0", "--measure",
+                                     "--out", path("small/log.csv")});
+    const std::string text = contentOf(path("small/log.csv"));
+    ::umount2(path("small").c_str(), MNT_DETACH);
+    EXPECT_EQ(run.code, 4) << run.err;
+    EXPECT_EQ(run.err, "boardctl: cannot write " + path("small/log.csv") + ": No space left on device\n");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "no row cut short";
+    expectWholeRows(text, 23, 10);
 }
 
 TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)

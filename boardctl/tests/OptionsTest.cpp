@@ -108,6 +108,20 @@ TEST(OptionsTest, ParsesEveryOptionIntoTheCommand)
          }},
         {{"measure", "a.csv", "b.csv"}, Action::Measure,
          [](Command &c) { c.files = {"a.csv", "b.csv"}; }},
+        {{"ports"}, Action::Ports, same},
+        {{"ports", "--json"}, Action::Ports, [](Command &c) { c.json = true; }},
+        {{"spectrum", "rec.csv"}, Action::Spectrum, [](Command &c) { c.files = {"rec.csv"}; }},
+        {{"spectrum", "--window", "blackman-harris", "rec.csv", "--out=s.csv"}, Action::Spectrum,
+         [](Command &c) {
+             c.files = {"rec.csv"};
+             c.window = measure::WindowFunction::BlackmanHarris;
+             c.run.out = "s.csv";
+         }},
+        {{"spectrum", "rec.csv", "--window", "rect"}, Action::Spectrum,
+         [](Command &c) {
+             c.files = {"rec.csv"};
+             c.window = measure::WindowFunction::Rect;
+         }},
     };
     for (const GoodCase &c : cases) {
         Command expected = defaultsOf(c.action);
@@ -152,7 +166,7 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
 {
     const BadCase cases[] = {
         {{}, "no command given", "boardctl measure FILE..."},
-        {{"scope"}, "unknown command 'scope' (tarnel, borvis, varo or measure)", "boardctl varo read"},
+        {{"scope"}, "unknown command 'scope' (tarnel, borvis, varo, measure, spectrum or ports)", "boardctl varo read"},
         {{"tarnel"}, "tarnel: expected 'capture' after it", "boardctl tarnel capture"},
         {{"varo", "poll"}, "varo: expected 'read' or 'write' after it", "boardctl varo write"},
         {{"borvis", "capture", "--level", "300"}, "--level: '300' is not a level from 0 to 255",
@@ -212,6 +226,16 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
         {{"varo", "write"}, "varo write: nothing to send; give --dout, --aout-a or --aout-b",
          "boardctl varo write"},
         {{"measure"}, "measure: no FILE given", "boardctl measure FILE..."},
+        {{"ports", "--port", "COM1"}, "unknown option '--port' for 'ports'", "boardctl ports [--json]"},
+        {{"ports", "usb"}, "unexpected argument 'usb' for 'ports'", "boardctl ports [--json]"},
+        {{"ports", "--json=yes"}, "--json takes no value", "boardctl ports [--json]"},
+        {{"varo", "read", "--json"}, "unknown option '--json' for 'varo read'", "boardctl varo read"},
+        {{"spectrum"}, "spectrum: no FILE given", "boardctl spectrum FILE"},
+        {{"spectrum", "a.csv", "b.csv"}, "spectrum: one FILE at a time", "boardctl spectrum FILE"},
+        {{"spectrum", "a.csv", "--window", "hanning"},
+         "--window: 'hanning' is not hann, rect, hamming or blackman-harris", "boardctl spectrum FILE"},
+        {{"measure", "a.csv", "--window", "hann"}, "unknown option '--window' for 'measure'",
+         "boardctl measure FILE..."},
         {{"tarnel", "capture", "--count", "3"},
          "--count 3 makes more than one record: give --out with {n} or {time} in it", "boardctl tarnel capture"},
         {{"borvis", "capture", "--count", "0", "--out", "same.csv"},

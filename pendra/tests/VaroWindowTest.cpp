@@ -1,17 +1,21 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
-// switches, scroll bars, the poll tick and closing.
-#include "BlockingFakeLine.h"
-#include "LineIdle.h"
+// switches, scroll bars, the poll tick, closing and logging from the window.
+#include "OptionGroups.h"
+#include "PanelFixture.h"
 #include "PictureBox.h"
-#include "RecordingMessages.h"
-#include "VaroWindow.h"
+#include "ReadingsCsv.h"
+#include "ScriptedFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +26,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 namespace {
 
@@ -43,39 +53,7 @@ void tickEveryPanel()
             panel->Timer1Timer();
 }
 
-class VaroWindowTest : public ::testing::Test {
-protected:
-    void open(std::set<std::string> ports)
-    {
-        line.availablePorts = std::move(ports);
-        window = std::make_unique<VARO>(line);
-    }
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            throw std::runtime_error(std::string("no control ") + name);
-        return found;
-    }
-    // Waits until every exchange posted has run and its result is shown.
-    void settle() { ASSERT_TRUE(ui::waitForLineIdle(window->lineThread())); }
-    // A tick of Timer1, waited for.
-    void tick()
-    {
-        window->Timer1Timer();
-        settle();
-    }
-    // The calls made since `mark`.
-    std::vector<SerialCall> callsSince(std::size_t mark) const
-    {
-        return {line.calls.begin() + std::ptrdiff_t(mark), line.calls.end()};
-    }
-
-    BlockingFakeLine line;
-    ui::RecordingMessages messages;
-    std::unique_ptr<VARO> window;
-};
+class VaroWindowTest : public PanelFixture {};
 
 TEST_F(VaroWindowTest, ControlsStandAtTheirTwipsInPixels)
 {
@@ -202,6 +180,14 @@ TEST_F(VaroWindowTest, OptionClickMovesTheBoardAndRetriesWhenSelectedAgain)
     }
 }
 
+TEST_F(VaroWindowTest, PortOptionsKeepOneChecked)
+{
+    open({"COM1", "COM2"});
+    ui::expectOneAlwaysChecked({child<QRadioButton>("Option1"), child<QRadioButton>("Option2")},
+                               [&] { settle(); });
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
 {
     struct Case {
@@ -232,13 +218,17 @@ TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{65, 11}));
 }
 
-TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
+// The cases run in this order on one window: a reply that did not come whole shows
+// nothing and makes the next tick wait for a quiet line before it clears the buffer; the
+// next full reply shows its values again.
+TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputsOfAFullReplyOnly)
 {
     struct Case {
         const char *name;
         std::vector<int> checkedOutputs;   // box numbers 1..8
         int outputByte;
         std::deque<int> answers;           // four words (high, low), then the inputs
+        bool quietFirst;                   // the last reply left the line out of step
         std::array<float, 4> widthsTwips;
         std::array<int, 4> widthsPixels;
         std::array<const char *, 4> voltTexts;
@@ -246,11 +236,15 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
         std::set<int> checkedInputs;       // box numbers 9..16
     };
     const Case cases[] = {
-        {"boxes 1 and 3; words 1023, 0, 1, none; inputs 5", {1, 3}, 5,
-         {3, 255, 0, 0, 0, 1, -1, -1, 5}, {3886.25f, 50.0f, 53.75f, 50.0f}, {259, 3, 4, 3},
-         {"5.115 V", "0 V", "0.005 V", "0 V"}, "5", {9, 11}},
-        {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, {50.0f, 50.0f, 50.0f, 50.0f},
-         {3, 3, 3, 3}, {"0 V", "0 V", "0 V", "0 V"}, "-1", {9, 10, 11, 12, 13, 14, 15, 16}},
+        {"boxes 1 and 3; words 1023, 0, 1, 767; inputs 5", {1, 3}, 5,
+         {3, 255, 0, 0, 0, 1, 2, 255, 5}, false, {3886.25f, 50.0f, 53.75f, 2926.25f}, {259, 3, 4, 195},
+         {"5.115 V", "0 V", "0.005 V", "3.835 V"}, "5", {9, 11}},
+        {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, false, {}, {}, {"", "", "", ""}, "", {}},
+        {"short: AinA only", {2}, 2, {3, 255}, true, {}, {}, {"", "", "", ""}, "", {}},
+        {"a byte beyond the inputs", {}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 255, 7}, true, {}, {}, {"", "", "", ""}, "", {}},
+        {"whole again; inputs 255", {8}, 128, {0, 0, 0, 0, 0, 0, 0, 0, 255}, true,
+         {50.0f, 50.0f, 50.0f, 50.0f}, {3, 3, 3, 3}, {"0 V", "0 V", "0 V", "0 V"}, "255",
+         {9, 10, 11, 12, 13, 14, 15, 16}},
     };
     open({"COM1"});
     for (const Case &c : cases) {
@@ -263,13 +257,18 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
         tick();
 
         std::deque<int> answers = c.answers;
-        auto next = [&answers] {
+        int came = 0;
+        auto next = [&] {
             const int value = answers.empty() ? -1 : answers.front();
             if (!answers.empty())
                 answers.pop_front();
+            came += value >= 0;
             return read(value);
         };
-        std::vector<SerialCall> expected{sent(16), sent(c.outputByte), cleared()};
+        std::vector<SerialCall> expected{sent(16), sent(c.outputByte)};
+        if (c.quietFirst)
+            expected.push_back({SerialCall::Quiet, 50, {}});
+        expected.push_back(cleared());
         for (int command = 56; command <= 59; ++command) {
             expected.push_back(sent(command));
             expected.push_back(next());
@@ -278,6 +277,8 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
         }
         expected.push_back(sent(32));
         expected.push_back(next());
+        if (came == 9)   // all came: a look for one more
+            expected.push_back({SerialCall::Look, answers.empty() ? 0 : 1, {}});
         EXPECT_EQ(line.calls, expected);
         EXPECT_EQ(line.sentBytes(), (std::vector<int>{16, c.outputByte, 56, 1, 57, 1, 58, 1, 59, 1, 32}));
 
@@ -296,6 +297,54 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
     }
 }
 
+// Beside "VARO Interface" the caption says what is wrong with the board, for as long as it
+// is, and nothing once a reply came whole.
+TEST_F(VaroWindowTest, CaptionSaysWhatIsWrongWithTheBoard)
+{
+    const std::deque<int> whole{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char *name;
+        std::set<std::string> ports;
+        std::string lost;
+        std::deque<int> answers;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"whole reply", {"COM1"}, "", whole, "VARO Interface"},
+        {"nothing answers", {"COM1"}, "", {}, "VARO Interface – No reply from board on /dev/ttyVARO1"},
+        {"short reply", {"COM1"}, "", {3, 255, 0}, "VARO Interface – No reply from board on /dev/ttyVARO1"},
+        {"nothing answers on COM2", {"COM2"}, "", {}, "VARO Interface – No reply from board on /dev/ttyVARO2"},
+        {"too long", {"COM1"}, "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 9},
+         "VARO Interface – Reply too long from board on /dev/ttyVARO1"},
+        {"no port", {}, "", {}, "VARO Interface – No port open"},
+        {"port went away", {"COM1"}, "/dev/ttyUSB0", {},
+         "VARO Interface – Connection to board lost – waiting for /dev/ttyUSB0"},
+    };
+    qputenv("SERIAL_COM1", "/dev/ttyVARO1");
+    qputenv("SERIAL_COM2", "/dev/ttyVARO2");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        static_cast<FakeSerialLine &>(line) = FakeSerialLine();
+        messages.shown.clear();
+        open(c.ports);
+        EXPECT_EQ(window->windowTitle(), "VARO Interface");
+        line.lost = c.lost;
+        line.answers = c.answers;
+        tick();
+        EXPECT_EQ(window->windowTitle(), c.caption);
+        // It says so until a reply comes whole from a port that is there.
+        line.lost.clear();
+        line.answers = whole;
+        tick();
+        EXPECT_EQ(window->windowTitle(), c.ports.empty() ? c.caption : QStringLiteral("VARO Interface"));
+        // The caption is all: no box, however long the board stays away.
+        EXPECT_EQ(messages.texts(), c.ports.empty() ? QStringList{"COM Error"} : QStringList{});
+    }
+    qunsetenv("SERIAL_COM1");
+    qunsetenv("SERIAL_COM2");
+}
+
 TEST_F(VaroWindowTest, WideBarIsCutAtItsPictureBoxEdge)
 {
     open({"COM1"});
@@ -305,13 +354,13 @@ TEST_F(VaroWindowTest, WideBarIsCutAtItsPictureBoxEdge)
     const auto pixel = [&](int x) { return box->grab().toImage().pixelColor(x, middle); };
     const QColor background = pixel(inside.right());
 
-    line.answers = {3, 255};  // 1023: 259 of the box's 265 pixels
+    line.answers = {3, 255, 0, 0, 0, 0, 0, 0, 0};  // AinA 1023: 259 of the box's 265 pixels
     tick();
     const QColor bar = pixel(inside.left() + 258);
     EXPECT_NE(bar, background);
     EXPECT_EQ(pixel(inside.left() + 259), background);
 
-    line.answers = {255, 255};  // 65535: far wider than the box
+    line.answers = {255, 255, 0, 0, 0, 0, 0, 0, 0};  // AinA 65535: far wider than the box
     tick();
     EXPECT_EQ(pixel(inside.right()), bar);
     EXPECT_NE(pixel(box->width() - 1), bar);  // the border still shows
@@ -325,19 +374,6 @@ TEST_F(VaroWindowTest, ClosingClosesThePortOnce)
     EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
     window.reset();
     EXPECT_EQ(line.count(SerialCall::Close), 1);
-}
-
-TEST_F(VaroWindowTest, CaptionTellsOfAPortThatWentAwayUntilItIsBack)
-{
-    open({"COM1"});
-    line.lost = "/dev/ttyUSB0";
-    tick();
-    EXPECT_EQ(window->windowTitle(),
-              "VARO Interface – Verbindung zum Board verloren – warte auf /dev/ttyUSB0");
-    line.lost.clear();
-    tick();
-    EXPECT_EQ(window->windowTitle(), "VARO Interface");
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(VaroWindowTest, PollUnderWayMeetsNoSecondTickAndClosingGivesItUp)
@@ -396,3 +432,141 @@ TEST_F(VaroWindowTest, PortMessagesAddTheReasonAndTheRemedy)
         << messages.shown[0].text.toStdString();
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("sudo usermod -aG dialout $USER")));
 }
+
+namespace {
+
+// The values of a whole reply: AinA 1023, AinB 0, AinC 1, AinD 512, Din 5.
+const std::deque<int> kWholeReply{3, 255, 0, 0, 0, 1, 2, 0, 5};
+constexpr const char *kWholeRow = "1023,0,1,512,5.115,0,0.005,2.56,5";
+
+std::vector<std::string> logLines(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    std::vector<std::string> lines;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+// Each row of a log without its time.
+std::vector<std::string> rowsWithoutTime(const QString &path)
+{
+    std::vector<std::string> rows;
+    for (const std::string &line : logLines(path))
+        if (!line.empty() && line != pendra::kReadingsHeader)
+            rows.push_back(line.substr(line.find(',') + 1));
+    return rows;
+}
+
+// "Log to file…" in the context menu and on Ctrl+L: a row per whole reply, appended as it is
+// taken, while the caption names the file; "Stop logging" ends it.
+TEST_F(VaroWindowTest, LogFromTheWindowHasARowPerWholeReplyWhileTheCaptionSaysSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Messung Kühlraum.csv"));
+    qputenv("SERIAL_COM1", "/dev/ttyVARO1");
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    auto *log = child<QAction>("log");
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(window->actions().contains(log));
+    EXPECT_EQ(log->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(log->text(), "Log to file…");
+
+    files.answer(log, path);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].request.title, "Log to file");
+    EXPECT_TRUE(files.asked[0].request.proposedName.startsWith("pendra-"));
+    EXPECT_FALSE(files.asked[0].request.confirmOverwrite) << "a log is appended to, not replaced";
+    EXPECT_EQ(log->text(), "Stop logging");
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – Logging to " + path);
+    EXPECT_EQ(logLines(path), (std::vector<std::string>{pendra::kReadingsHeader, ""}));
+
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path), (std::vector<std::string>{kWholeRow}));
+    tickWith({});   // no reply: no row
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – No reply from board on /dev/ttyVARO1 – Logging to " + path);
+    tickWith({3, 255, 0});   // short: no row
+    EXPECT_EQ(rowsWithoutTime(path), (std::vector<std::string>{kWholeRow}));
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path), (std::vector<std::string>{kWholeRow, kWholeRow}));
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – Logging to " + path);
+
+    log->trigger();
+    EXPECT_EQ(log->text(), "Log to file…");
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path).size(), 2u) << "no row after \"Stop logging\"";
+
+    // Logging to the same file again goes on after its rows.
+    files.answer(log, path);
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path).size(), 3u);
+    EXPECT_TRUE(messages.shown.empty());
+    qunsetenv("SERIAL_COM1");
+}
+
+TEST_F(VaroWindowTest, AFileThatIsNoLogIsRefusedWithItsReason)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("other.csv"));
+    QFile other(path);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("time,a_min\n");
+    other.close();
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    files.answer(child<QAction>("log"), path);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Stop);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Cannot log to " + path + ": it holds other data"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(child<QAction>("log")->text(), "Log to file…");
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+}
+
+#ifndef _WIN32
+// The file size limit stands in for a full disk. The log stops with one message naming
+// the file and the reason, every earlier row stays, and the panel polls on, also while
+// the message waits to be read.
+TEST_F(VaroWindowTest, ALogThatCannotBeWrittenStopsWithOneMessageWhilePollingGoesOn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("varo.csv"));
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    files.answer(child<QAction>("log"), path);
+    tickWith(kWholeReply);
+    const std::vector<std::string> before = logLines(path);
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = QFileInfo(path).size() + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool pollPostedWhileShown = false;
+    messages.onShow = [&] {
+        window->Timer1Timer();
+        pollPostedWhileShown = !window->lineThread().idle();
+    };
+    tickWith(kWholeReply);
+    settle();
+    messages.onShow = nullptr;
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(messages.texts(), QStringList{"Logging stopped: cannot write " + path + ": File too large"});
+    EXPECT_TRUE(pollPostedWhileShown);
+    EXPECT_EQ(logLines(path), before);
+    EXPECT_EQ(child<QAction>("log")->text(), "Log to file…");
+    EXPECT_FALSE(window->windowTitle().contains("Logging")) << window->windowTitle().toStdString();
+    tickWith(kWholeReply);
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), "5.115 V");
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+#endif
+
+} // namespace
