@@ -22,6 +22,8 @@ public:
     void progress(const std::string &text);
     // Clears the progress line, if one is shown.
     void endProgress();
+    // Whether progress lines are shown at all (standard error is a terminal).
+    bool showsProgress() const { return m_progressShown; }
 
 private:
     std::ostream &m_err;

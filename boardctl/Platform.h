@@ -4,6 +4,8 @@
 // systems, PlatformWindows.cpp for Windows.
 #pragma once
 
+#include "WakeEvent.h"
+
 #include <string>
 
 namespace boardctl::platform {
@@ -13,6 +15,8 @@ namespace boardctl::platform {
 void installInterruptHandlers();
 // Whether an interrupt has come since installInterruptHandlers().
 bool interrupted();
+// Set when an interrupt comes, so that a wait can sleep until then.
+const WakeEvent &interruptEvent();
 
 bool standardErrorIsTerminal();
 

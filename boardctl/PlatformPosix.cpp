@@ -11,17 +11,26 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// Made before the handlers are installed; raising it is async-signal-safe.
+WakeEvent &interruptWaker()
+{
+    static WakeEvent event;
+    return event;
+}
+
 extern "C" void onInterrupt(int)
 {
     g_interrupted = 1;
+    interruptWaker().set();
 }
 
 } // namespace
 
 void installInterruptHandlers()
 {
-    // Without SA_RESTART a wait of this thread returns early; the exchange runs on a
-    // worker thread anyway, and the main thread only polls the flag.
+    // The handler raises the interrupt event, which ends the main thread's waits; the
+    // exchange runs on a worker thread anyway.
+    interruptWaker();
     struct sigaction action{};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -34,6 +43,11 @@ void installInterruptHandlers()
 bool interrupted()
 {
     return g_interrupted != 0;
+}
+
+const WakeEvent &interruptEvent()
+{
+    return interruptWaker();
 }
 
 bool standardErrorIsTerminal()

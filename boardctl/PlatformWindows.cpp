@@ -19,6 +19,12 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
+WakeEvent &interruptWaker()
+{
+    static WakeEvent event;
+    return event;
+}
+
 // How long the console's close button waits for the program to end by itself: Windows
 // ends the process as soon as the handler returns from that event.
 constexpr DWORD kCloseGraceMs = 2000;
@@ -30,9 +36,11 @@ BOOL WINAPI onConsoleEvent(DWORD event)
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
         g_interrupted = true;
+        interruptWaker().set();
         return TRUE;
     case CTRL_CLOSE_EVENT:
         g_interrupted = true;
+        interruptWaker().set();
         ::Sleep(kCloseGraceMs);
         return TRUE;
     default:
@@ -44,12 +52,18 @@ BOOL WINAPI onConsoleEvent(DWORD event)
 
 void installInterruptHandlers()
 {
+    interruptWaker();
     ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
 bool interrupted()
 {
     return g_interrupted;
+}
+
+const WakeEvent &interruptEvent()
+{
+    return interruptWaker();
 }
 
 // Only a console takes the progress line: a file, a pipe or NUL does not (the C runtime's

@@ -9,6 +9,11 @@
 #include "ScriptedBoard.h"
 #include "TempFolder.h"
 
+#ifdef BOARDHOST_NETWORK_PORTS
+#include "Ser2net.h"
+#include "SerialPort.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -454,6 +459,30 @@ TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceReasonAndThePort
     ::unsetenv("SERIAL_COM2");
     EXPECT_TRUE(entries().empty());
 }
+
+#ifdef BOARDHOST_NETWORK_PORTS
+// A network port that one program already uses: the server turns boardctl away while it
+// sends the line settings, and boardctl says so and ends with 3, leaving nothing behind.
+TEST_F(BoardctlTest, NetworkPortInUseGivesExitThreeWithTheServersReason)
+{
+    PtyPair board;
+    const Ser2net server(board.slavePath(), Ser2net::Protocol::Rfc2217, 38400);
+    std::ostringstream diagnostics;
+    SerialPort first(diagnostics);
+    PortConfig config;
+    config.baud = 38400;
+    ASSERT_EQ(first.openDevice(server.portName(), config), 1) << diagnostics.str();
+
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", server.portName(), "--out", path("r.csv")});
+    EXPECT_EQ(run.code, 3) << run.err;
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_TRUE(lines[0].starts_with("boardctl: port " + server.portName() + " did not open: ")) << lines[0];
+    EXPECT_NE(lines[0].find("connection closed by the server"), std::string::npos) << lines[0];
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(first.isOpen());
+}
+#endif
 
 TEST_F(BoardctlTest, PortsListsTheSimulatedBoardThatACom3Names)
 {
