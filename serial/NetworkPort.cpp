@@ -234,8 +234,12 @@ int NetworkPort::onEvent(gensio *, void *data, int event, int error, unsigned ch
         port->wake();
         return 0;
     }
-    if (event != GENSIO_EVENT_READ)
-        return GE_NOTSUP;   // modem and line state reports, the server's flow control
+    if (event != GENSIO_EVENT_READ) {
+        // The server's answers to a purge and its modem and line state reports come in
+        // segments of their own; the reply's next piece may wait for their acknowledgement.
+        port->acknowledgeAtOnce();
+        return GE_NOTSUP;
+    }
     if (error) {
         port->m_lostError = error;
         gensio_set_read_callback_enable(port->m_io, false);
