@@ -165,6 +165,16 @@ void addLaunches(std::vector<Figure> &figures)
     }
 }
 
+void printFigures(const std::vector<Figure> &figures)
+{
+    for (const Figure &figure : figures) {
+        std::printf("  %s\n", figure.name.c_str());
+        std::printf("      %-28s line: %-22s floor: %s\n", figure.value.c_str(), figure.line.c_str(),
+                    figure.floor.c_str());
+        std::printf("      target %-21s %s\n", figure.target.c_str(), figure.met ? "met" : "NOT MET");
+    }
+}
+
 } // namespace
 
 void printLimits(const TarnelLimits &tarnel, const CaptureLimits &borvis)
@@ -176,12 +186,14 @@ void printLimits(const TarnelLimits &tarnel, const CaptureLimits &borvis)
     addNetwork(figures, tarnel.network);
     addWakeUps(figures, tarnel);
     addLaunches(figures);
-
     std::printf("\nAt the line's limit (38400 baud, 10 bits a byte; medians)\n");
-    for (const Figure &figure : figures) {
-        std::printf("  %s\n", figure.name.c_str());
-        std::printf("      %-28s line: %-22s floor: %s\n", figure.value.c_str(), figure.line.c_str(),
-                    figure.floor.c_str());
-        std::printf("      target %-21s %s\n", figure.target.c_str(), figure.met ? "met" : "NOT MET");
-    }
+    printFigures(figures);
+}
+
+void printStartUp()
+{
+    std::vector<Figure> figures;
+    addLaunches(figures);
+    std::printf("\nStart-up (medians)\n");
+    printFigures(figures);
 }

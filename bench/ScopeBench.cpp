@@ -5,12 +5,15 @@
 // start-up figures need an X display:
 //
 //   xvfb-run -a build-release/bin/scope_bench
+//
+// With the argument `startup` it measures only the programs' start-up.
 #include "ScopeBenches.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 int main(int argc, char **argv)
@@ -18,6 +21,10 @@ int main(int argc, char **argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     try {
+        if (argc > 1 && std::strcmp(argv[1], "startup") == 0) {
+            printStartUp();
+            return 0;
+        }
         const TarnelLimits tarnel = runTarnelBench();
         const CaptureLimits borvis = runBorvisBench();
         runSpectrumBench();

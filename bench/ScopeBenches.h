@@ -48,3 +48,6 @@ void runSpectrumBench();
 // Measures boardctl and the programs' start-up and prints every figure at the line's
 // limit beside the line's own time and the host's floor.
 void printLimits(const TarnelLimits &tarnel, const CaptureLimits &borvis);
+
+// Only the start-up figures of that table.
+void printStartUp();
