@@ -135,6 +135,7 @@ void SerialPort::expectBytes(int count)
 {
     m_bytesDue = std::max(0, count);
     m_replyUnderWay = false;
+    m_replyRead = 0;
 }
 
 void SerialPort::setWaitsAbandoned(bool abandoned)
@@ -152,6 +153,7 @@ PortBackend::IoStatus SerialPort::took(PortBackend::IoStatus status, size_t coun
     if (status == PortBackend::IoStatus::Done) {
         m_readPos = 0;
         m_endPos = count;
+        m_replyRead += count;
     } else if (status == PortBackend::IoStatus::Gone) {
         closeAfterLoss(whyGone);
     }
@@ -191,8 +193,12 @@ bool SerialPort::refill()
         case PortBackend::IoStatus::TimedOut:
             break;
         }
+        // A reply that came faster than the line carries it (a board or a driver handing
+        // over bursts) is not paced by the line: its next bytes are read as they come.
+        const auto lineCarried = (now - m_replyBegan) / byteTime() + 1;
+        const bool burst = m_replyRead > size_t(lineCarried) + kMaxGatherBytes;
         const int gathered = std::min(m_bytesDue + 1 - kMinGatherBytes, kMaxGatherBytes);
-        if (gathered >= kMinGatherBytes) {
+        if (gathered >= kMinGatherBytes && !burst) {
             size_t count = 0;
             std::string whyGone;
             const auto gatherEnd = std::min(deadline, now + gathered * byteTime());
@@ -211,6 +217,8 @@ bool SerialPort::refill()
     }
     switch (readUntil(deadline)) {
     case PortBackend::IoStatus::Done:
+        if (!m_replyUnderWay)
+            m_replyBegan = PortBackend::Clock::now();
         m_replyUnderWay = true;
         return true;
     case PortBackend::IoStatus::TimedOut:

@@ -111,4 +111,6 @@ private:
     bool m_timedOut = false;
     int m_bytesDue = 0;             // of the reply announced by expectBytes
     bool m_replyUnderWay = false;   // a byte of it has come
+    PortBackend::Clock::time_point m_replyBegan;   // when its first bytes were read
+    size_t m_replyRead = 0;         // bytes read since expectBytes
 };
