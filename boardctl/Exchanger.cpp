@@ -46,9 +46,14 @@ void Exchanger::work()
     }
 }
 
-void Exchanger::run(const std::function<void()> &exchange, const std::function<void()> &progress)
+void Exchanger::run(const std::function<void()> &exchange, const std::function<void()> &progress,
+                    const std::function<void()> &alongside)
 {
-    checkInterrupt();
+    if (platform::interrupted()) {
+        if (alongside)
+            alongside();
+        endInterrupted();
+    }
     m_finished.reset();
     {
         std::lock_guard lock(m_mutex);
@@ -59,6 +64,15 @@ void Exchanger::run(const std::function<void()> &exchange, const std::function<v
         m_worker = std::thread(&Exchanger::work, this);
     else
         m_jobPosted.notify_one();
+
+    std::exception_ptr alongsideError;
+    if (alongside) {
+        try {
+            alongside();
+        } catch (...) {
+            alongsideError = std::current_exception();
+        }
+    }
 
     // Without a progress line to keep fresh, nothing but the end or an interrupt wakes us.
     const bool refreshing = progress && m_console.showsProgress();
@@ -79,6 +93,8 @@ void Exchanger::run(const std::function<void()> &exchange, const std::function<v
         std::lock_guard lock(m_mutex);
         error = m_error;
     }
+    if (alongsideError)
+        std::rethrow_exception(alongsideError);
     if (error)
         std::rethrow_exception(error);
 }

@@ -40,7 +40,13 @@ public:
     // Runs one exchange on the worker thread and returns when it has finished, rethrowing
     // its exception; calls progress on this thread every progress interval meanwhile, while
     // the console shows progress. Does not return when an interrupt comes first.
-    void run(const std::function<void()> &exchange, const std::function<void()> &progress = {});
+    //
+    // `alongside` runs on this thread while the exchange runs (the output of the exchange
+    // before, so that writing it costs a back-to-back run no time on the line). It runs
+    // even when an interrupt has come; if it throws, the exception is passed on once the
+    // exchange has ended.
+    void run(const std::function<void()> &exchange, const std::function<void()> &progress = {},
+             const std::function<void()> &alongside = {});
     // Waits until `until`; does not return when an interrupt comes first.
     void waitUntil(Clock::time_point until);
     // Ends the program with 130 when an interrupt has come.

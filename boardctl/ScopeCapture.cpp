@@ -17,6 +17,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace boardctl {
 namespace {
@@ -122,6 +124,15 @@ int runScopeCapture(const Command &command, Console &console)
         return kExitPortNotOpen;
     session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(named.board, command.scope.timebase)));
     output.open();
+    // Back to back, a capture's output is written while the next capture runs; with a
+    // pause between captures, at once, so that it never waits for the pause.
+    const bool backToBack = command.run.everySeconds <= 0;
+    std::optional<std::pair<record::Record, int>> unwritten;
+    const auto writeUnwritten = [&] {
+        if (unwritten)
+            output.write(unwritten->first, unwritten->second);
+        unwritten.reset();
+    };
     const int status = session.repeat(command.run, "capture", [&](int number) {
         const record::Timestamp captured = record::now();
         record::Record result;
@@ -129,11 +140,16 @@ int runScopeCapture(const Command &command, Console &console)
                               [&] {
                                   console.progress(progressText(number, command.run.count,
                                                                 session.line.bytesReceived(), expected));
-                              });
+                              },
+                              writeUnwritten);
         console.endProgress();
-        output.write(result, number);
-        return result.reply;
+        const record::Reply reply = result.reply;
+        unwritten.emplace(std::move(result), number);
+        if (!backToBack)
+            writeUnwritten();
+        return reply;
     });
+    writeUnwritten();
     session.exchanger.checkInterrupt();
     return status;
 }
