@@ -5,7 +5,6 @@ include(GNUInstallDirs)
 
 add_custom_target(installables)
 
-set(boardhost_window_programs tarnel borvis pendra)
 foreach(program IN LISTS boardhost_window_programs)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -2,10 +2,12 @@
 // of this machine's serial devices.
 #include "PortAdvice.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -63,6 +65,7 @@ const Words &wordsFor(Language language)
     return language == Language::German ? kGerman : kEnglish;
 }
 
+#ifndef _WIN32
 // USB adapters first: they are what a board is usually attached by.
 constexpr std::array<std::string_view, 3> kPrefixes{"ttyUSB", "ttyACM", "ttyS"};
 
@@ -99,6 +102,7 @@ bool answersTermios(const std::string &path)
     ::close(fd);
     return answers;
 }
+#endif
 
 std::string joined(const std::vector<std::string> &items)
 {
@@ -117,7 +121,13 @@ bool sameIgnoringCase(const std::string &a, const std::string &b)
 
 bool listsDevices(Kind kind)
 {
+#ifdef _WIN32
+    // Windows names its serial ports by number (COM1, COM2, ...): no device folder to list.
+    (void)kind;
+    return false;
+#else
     return kind == Kind::NotFound || kind == Kind::NotATerminal;
+#endif
 }
 
 // The device, the reason and, for a refusal or a busy port, what to do.
@@ -149,6 +159,10 @@ std::string deviceListing(const std::vector<std::string> &existing, const Words 
 
 std::vector<std::string> serialDevices(const std::string &devFolder)
 {
+#ifdef _WIN32
+    (void)devFolder;
+    return {};
+#else
     std::vector<std::tuple<size_t, unsigned long, std::string>> found;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(devFolder, error)) {
@@ -170,6 +184,7 @@ std::vector<std::string> serialDevices(const std::string &devFolder)
     for (const auto &item : found)
         paths.push_back(std::get<2>(item));
     return paths;
+#endif
 }
 
 std::string portAdvice(const OpenFailure &failure, Language language,

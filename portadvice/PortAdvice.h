@@ -16,6 +16,7 @@ enum class Language { German, English };
 // The serial devices under `devFolder` that a user can pick, USB adapters first, each
 // kind by number: every ttyUSB* and ttyACM* node (they exist only while their adapter is
 // plugged in), and the ttyS* nodes that answer to termios (most have no port behind them).
+// None on Windows, whose advice lists no devices.
 std::vector<std::string> serialDevices(const std::string &devFolder = "/dev");
 
 // The lines that explain `failure`, without a trailing newline; empty for kind None.
