@@ -196,11 +196,15 @@ scope_checks() {
 }
 
 # The text of line edit at client $4, $5 of window $1 (client size $2 x $3), as Ctrl+A and
-# Ctrl+C copy it.
+# Ctrl+C copy it. A poll that sets the text between the two keys clears the selection, and
+# nothing is copied: then once more.
 field_text() {
-    local text
+    local text="" attempt
     click_at "$1" "$2" "$3" "$4" "$5"
-    text=$(copied "$1" ctrl+a ctrl+c)
+    for attempt in 1 2 3 4 5; do
+        text=$(copied "$1" ctrl+a ctrl+c)
+        [ -z "$text" ] || break
+    done
     [ -n "$text" ] || return 1
     printf '%s\n' "$text"
 }
