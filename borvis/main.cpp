@@ -1,7 +1,7 @@
 // Borvis: the two-channel scope program. One window on one serial port; the window opens
 // the port itself and the program closes nothing of its own at the end.
 #include "AppIcon.h"
-#include "ButtonFace.h"
+#include "WholeCaptions.h"
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "TForm1.h"
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     ui::substituteDesignFonts();
-    ui::useWholeButtonFaces();
+    ui::useWholeCaptions();
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/borvis.svg")));
     QApplication::setDesktopFileName(QStringLiteral("borvis"));
     ui::closeWindowsOnTermination();

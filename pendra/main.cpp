@@ -1,6 +1,6 @@
 // Pendra: the control panel of the VARO I/O board on COM1 or COM2.
 #include "AppIcon.h"
-#include "ButtonFace.h"
+#include "WholeCaptions.h"
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "Termination.h"
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pendra"));
     ui::substituteDesignFonts();
-    ui::useWholeButtonFaces();
+    ui::useWholeCaptions();
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/pendra.svg")));
     QApplication::setDesktopFileName(QStringLiteral("pendra"));
     ui::closeWindowsOnTermination();

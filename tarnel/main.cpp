@@ -1,6 +1,6 @@
 // The Tarnel scope program: one window on one serial port.
 #include "AppIcon.h"
-#include "ButtonFace.h"
+#include "WholeCaptions.h"
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "TForm1.h"
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     ui::substituteDesignFonts();
-    ui::useWholeButtonFaces();
+    ui::useWholeCaptions();
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     ui::closeWindowsOnTermination();
