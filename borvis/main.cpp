@@ -1,11 +1,12 @@
 // Borvis: the two-channel scope program. One window on one serial port; the window opens
 // the port itself and the program closes nothing of its own at the end.
 #include "AppIcon.h"
-#include "WholeCaptions.h"
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "TForm1.h"
 #include "Termination.h"
+#include "Translations.h"
+#include "WholeCaptions.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
+    ui::useWindowLanguage(portadvice::Language::German);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/borvis.svg")));
     QApplication::setDesktopFileName(QStringLiteral("borvis"));
     ui::closeWindowsOnTermination();

@@ -4,8 +4,10 @@
 #     Qt's DLLs use: every program but boardctl links it as DLLs, so that a process holds
 #     one C++ run time, not one in the program and another in Qt;
 #   - with the windows: Qt's Core, Gui and Widgets, the Windows platform plugin, the styles
-#     and the image formats, in the folders beside the programs where Qt looks for plugins
-#     (what windeployqt would copy).
+#     and the image formats, in the folders beside the programs where Qt looks for plugins,
+#     and Qt's German texts for the scopes' dialogs in translations/ (what windeployqt
+#     would copy). The texts are the build machine's: a translation file is the same on
+#     every platform, and the machine's Qt is of the same version.
 # boardctl links everything statically and runs without any DLL beside it.
 if(TARGET boardctl)
   target_link_options(boardctl PRIVATE -static)
@@ -54,6 +56,12 @@ if(Qt6_FOUND)
       boardhost_deploy(${path} ${type})
     endif()
   endforeach()
+  find_file(BOARDHOST_QT_GERMAN qtbase_de.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
+            NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT BOARDHOST_QT_GERMAN)
+    message(FATAL_ERROR "Qt's German texts (qtbase_de.qm) are missing: install qt6-translations-l10n")
+  endif()
+  boardhost_deploy(${BOARDHOST_QT_GERMAN} translations)
 endif()
 add_custom_target(windows_deploy ALL DEPENDS ${boardhost_deployed})
 

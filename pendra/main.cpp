@@ -1,10 +1,11 @@
 // Pendra: the control panel of the VARO I/O board on COM1 or COM2.
 #include "AppIcon.h"
-#include "WholeCaptions.h"
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "Termination.h"
+#include "Translations.h"
 #include "VaroWindow.h"
+#include "WholeCaptions.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Pendra"));
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
+    ui::useWindowLanguage(portadvice::Language::English);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/pendra.svg")));
     QApplication::setDesktopFileName(QStringLiteral("pendra"));
     ui::closeWindowsOnTermination();

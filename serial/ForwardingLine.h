@@ -17,6 +17,7 @@ public:
     int READBYTE() override { return m_line.READBYTE(); }
     bool byteWithin(int byteTimes) override { return m_line.byteWithin(byteTimes); }
     void dropUntilQuiet(int quietMs, int byteTimes) override { m_line.dropUntilQuiet(quietMs, byteTimes); }
+    const std::string &device() const override { return m_line.device(); }
     const std::string &lostDevice() const override { return m_line.lostDevice(); }
     void expectBytes(int count) override { m_line.expectBytes(count); }
     void setWaitsAbandoned(bool abandoned) override { m_line.setWaitsAbandoned(abandoned); }

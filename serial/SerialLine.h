@@ -50,6 +50,13 @@ public:
         (void)quietMs;
         (void)byteTimes;
     }
+    // The device of the open port (a path, or a name a line without devices gives it);
+    // empty when none is open.
+    virtual const std::string &device() const
+    {
+        static const std::string kNone;
+        return kNone;
+    }
     // The device of a port that went away and is being waited for; empty otherwise.
     virtual const std::string &lostDevice() const
     {

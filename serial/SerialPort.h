@@ -60,6 +60,8 @@ public:
     // bits per byte).
     bool byteWithin(int byteTimes) override;
     void dropUntilQuiet(int quietMs, int byteTimes) override;
+    // The device (path or address) the open port was opened by; empty when none is open.
+    const std::string &device() const override { return m_port ? m_device : kNoDevice; }
     // The device of the port that went away, while it is waited for; else empty.
     const std::string &lostDevice() const override { return m_lostDevice; }
 
@@ -75,6 +77,7 @@ public:
     const OpenFailure &lastOpenFailure() const override { return m_lastOpenFailure; }
 
 private:
+    static inline const std::string kNoDevice;
     // `asked` names what the caller asked for in the message of a failure.
     int open(const std::string &device, const PortConfig &config, const std::string &asked);
     bool refill();

@@ -131,6 +131,9 @@ private:
 
     // Posts a capture with the settings as they stand now.
     void startCapture();
+    // Gives up the capture under way, if any: nothing of it is stored, drawn or shown.
+    // True when there was one.
+    bool abandonCapture();
     // Stores the record whole, follows up a single shot asked for meanwhile, draws, and
     // switches the cycle's timer on again when it runs.
     void captureEnded(const CaptureSettings &settings, const Record &record,

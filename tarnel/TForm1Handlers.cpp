@@ -72,16 +72,20 @@ void TForm1::RadioGroup1Click()
 {
     const int item = RadioGroup1Items[kCom1]->isChecked() ? kCom1 : kCom2;
     // The capture under way belongs to the port being left: nothing of it is kept.
-    const bool abandoning = m_capturing && item != m_comChoice.markedItem();
-    if (abandoning) {
-        m_lineThread.abandon(m_captureJob);
-        m_capturing = false;
-        m_progress->ended();
-        m_statusLine->clear();
-    }
+    const bool abandoned = item != m_comChoice.markedItem() && abandonCapture();
     m_comChoice.pick(item);
-    if (abandoning)
+    if (abandoned)
         followUp();
+}
+
+bool TForm1::abandonCapture()
+{
+    if (!m_capturing)
+        return false;
+    m_lineThread.abandon(m_captureJob);
+    m_capturing = false;
+    m_progress->abandoned();
+    return true;
 }
 
 void TForm1::StartClick()
@@ -152,17 +156,14 @@ void TForm1::captureEnded(const CaptureSettings &settings, const Record &record,
                           const CaptureResult &result, const ui::LineState &line)
 {
     m_capturing = false;
-    m_progress->ended();
+    m_progress->ended(line, result.reply.received, result.reply.expected, result.reply.moreFollowed);
     // The window's record changes whole, here and only here; WerteB only in two-channel mode.
     m_record.WerteA = record.WerteA;
     if (settings.ZweiKanal == 1)
         m_record.WerteB = record.WerteB;
-    TriggerWert->setText(QString::number(result.threshold));
-    // A port that went away explains a missing reply better than the reply's count does.
-    m_statusLine->setText(line.lostDevice.empty()
-                              ? ui::replyStatusText(result.reply.received, result.reply.expected,
-                                                    result.reply.moreFollowed)
-                              : ui::lostPortText(line.lostDevice));
+    // A threshold that never came is no value of the board's: the field keeps the last one.
+    if (result.threshold != SerialLine::kNoData)
+        TriggerWert->setText(QString::number(result.threshold));
     recordCaptured(settings, result);
     // Before the drawing, which may fail: a single shot asked for is a click of its own.
     if (m_singleShotDue) {

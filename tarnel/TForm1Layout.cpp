@@ -9,6 +9,7 @@
 #include "WindowFrame.h"
 #include "WrapButton.h"
 
+#include <QButtonGroup>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,6 +118,10 @@ void TForm1::buildControls()
     EKanal->hide();
     Singel = makeWrapButton(this, "Single shot", kSingel, "Singel");
 
+    // Each set of option buttons is a group of its own: one button always checked, and a
+    // click on the checked one leaves it so. Left to their parent, Qt would count the Com
+    // items inside RadioGroup1 among the timebases.
+    auto *timebaseGroup = new QButtonGroup(this);
     for (int index = 0; index < int(RadioButtons.size()); ++index) {
         const QByteArray name = "RadioButton" + QByteArray::number(index + 1);
         RadioButtons[index] = place(
@@ -126,6 +131,7 @@ void TForm1::buildControls()
             index < kArialTimebaseButtons ? kArial : kDefaultFamily, kTimebaseFontPx));
         RadioButtons[index]->setStyleSheet(
             QStringLiteral("QRadioButton { spacing: %1px; }").arg(kTimebaseCaptionGap));
+        timebaseGroup->addButton(RadioButtons[index], index);
     }
 
     const QFont labelFont = makeFont(kArial, kLabelFontPx, true);
@@ -136,10 +142,12 @@ void TForm1::buildControls()
     Label4 = makeLabel(this, "Nulllinie  B", kLabel4, "Label4", offsetLabelFont, false);
 
     RadioGroup1 = place(new QGroupBox(QStringLiteral("Com"), this), kRadioGroup1, "RadioGroup1");
+    auto *comGroup = new QButtonGroup(RadioGroup1);
     for (int item = 0; item < int(RadioGroup1Items.size()); ++item) {
         const char *name = ui::kComPorts[item].item;
         RadioGroup1Items[item] =
             place(new QRadioButton(QString::fromLatin1(name), RadioGroup1), kComItems[item], name);
+        comGroup->addButton(RadioGroup1Items[item], item);
     }
 
     AKanal = makeButton(this, "A", kAKanal, "AKanal", kLargeFontPx);

@@ -48,6 +48,10 @@ void TForm1::recordCaptured(const tarnel::CaptureSettings &settings,
 
 void TForm1::openRecord(const record::Record &opened)
 {
+    // The opened record replaces the one a capture under way would bring, and a single
+    // shot asked for meanwhile would replace it in turn: neither happens.
+    abandonCapture();
+    m_singleShotDue = false;
     if (!Stopp->isHidden())
         Stopp->click();
     // The controls as the user would click them, so that every handler runs as usual.
@@ -61,7 +65,8 @@ void TForm1::openRecord(const record::Record &opened)
         (m_settings.Flanke == kEdgeRising ? SteigendeFlanke : FalledeFlanke)->click();
     if (wanted.ZweiKanal != m_settings.ZweiKanal)
         (m_settings.ZweiKanal == 1 ? ZKanal : EKanal)->click();
-    TriggerWert->setText(QString::number(opened.threshold));
+    if (opened.threshold != record::kNoData)
+        TriggerWert->setText(QString::number(opened.threshold));
 
     record::copySamples(opened, m_record);
     m_shown = opened;

@@ -1,10 +1,11 @@
 // The Tarnel scope program: one window on one serial port.
 #include "AppIcon.h"
-#include "WholeCaptions.h"
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "TForm1.h"
 #include "Termination.h"
+#include "Translations.h"
+#include "WholeCaptions.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
+    ui::useWindowLanguage(portadvice::Language::German);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     ui::closeWindowsOnTermination();

@@ -1,6 +1,7 @@
 #include "CaptureProgress.h"
 
 #include "LineThread.h"
+#include "ReplyStatus.h"
 
 #include <QLabel>
 
@@ -11,6 +12,16 @@ QString progressText(int received, int expected)
     if (received == 0)
         return QStringLiteral("Warte auf Board …");
     return QStringLiteral("Empfange %1 von %2 Bytes").arg(received).arg(expected);
+}
+
+QString captureEndText(const LineState &line, int received, int expected, bool moreFollowed)
+{
+    // A port that went away explains a missing reply better than the reply's count does.
+    if (!line.lostDevice.empty())
+        return lostPortText(line.lostDevice);
+    if (received == 0)
+        return noAnswerText(line.device);
+    return replyStatusText(received, expected, moreFollowed);
 }
 
 CaptureProgress::CaptureProgress(QLabel &statusLine, const LineThread &line)
@@ -25,15 +36,27 @@ void CaptureProgress::started(int expectedBytes)
     m_timer.start(kProgressDelayMs);
 }
 
-void CaptureProgress::ended()
+void CaptureProgress::ended(const LineState &line, int received, int expected, bool moreFollowed)
 {
     m_timer.stop();
+    const QString text = captureEndText(line, received, expected, moreFollowed);
+    m_noAnswer = received == 0 && line.lostDevice.empty() ? text : QString();
+    m_statusLine.setText(text);
+}
+
+void CaptureProgress::abandoned()
+{
+    m_timer.stop();
+    m_noAnswer.clear();
+    m_statusLine.clear();
 }
 
 void CaptureProgress::show()
 {
     m_timer.setInterval(kProgressUpdateMs);
-    m_statusLine.setText(progressText(m_line.bytesReceived(), m_expected));
+    const int received = m_line.bytesReceived();
+    m_statusLine.setText(received == 0 && !m_noAnswer.isEmpty() ? m_noAnswer
+                                                                 : progressText(received, m_expected));
 }
 
 } // namespace ui

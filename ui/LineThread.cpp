@@ -135,7 +135,8 @@ void LineThread::loop()
         } catch (...) {
             job->error = std::current_exception();
         }
-        const LineState state{m_line.isOpen(), m_line.lastOpenFailure(), m_line.lostDevice()};
+        const LineState state{m_line.isOpen(), m_line.lastOpenFailure(), m_line.lostDevice(),
+                              m_line.device()};
         {
             std::lock_guard lock(m_mutex);
             m_current.reset();

@@ -32,6 +32,7 @@ struct LineState {
     bool portOpen = false;
     OpenFailure lastOpenFailure;   // why the last open failed; kind None after a success
     std::string lostDevice;        // a port that went away and is waited for; else empty
+    std::string device;            // the device of the open port; empty when none is open
 };
 
 class LineThread {

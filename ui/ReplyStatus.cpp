@@ -12,6 +12,13 @@ QString replyStatusText(int received, int expected, bool moreFollowed)
     return QStringLiteral("Antwort unvollständig: %1 von %2 Bytes").arg(received).arg(expected);
 }
 
+QString noAnswerText(const std::string &device)
+{
+    if (device.empty())
+        return QStringLiteral("Keine Antwort vom Board: kein Port geöffnet");
+    return QStringLiteral("Keine Antwort vom Board an %1").arg(QString::fromStdString(device));
+}
+
 QString lostPortText(const std::string &lostDevice)
 {
     if (lostDevice.empty())

@@ -14,6 +14,10 @@ namespace ui {
 // empty when the reply came whole.
 QString replyStatusText(int received, int expected, bool moreFollowed = false);
 
+// "Keine Antwort vom Board an /dev/ttyS0" for a capture to which nothing came on the port
+// of `device`; with no port open, "Keine Antwort vom Board: kein Port geöffnet".
+QString noAnswerText(const std::string &device);
+
 // "Verbindung zum Board verloren – warte auf /dev/ttyUSB0" while the port of `lostDevice`
 // is waited for; empty when it is empty.
 QString lostPortText(const std::string &lostDevice);

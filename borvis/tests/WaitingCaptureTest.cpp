@@ -1,9 +1,14 @@
 // The window while a capture waits on the line: ticks start no second capture, a single
 // shot follows the one under way, a port change abandons it, closing ends it.
+#include "CaptureProgress.h"
 #include "FormFixture.h"
+#include "RecordActions.h"
+#include "ScriptedFiles.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -85,6 +90,38 @@ TEST_F(WaitingCaptureTest, PortChoiceAbandonsTheCaptureAndClosingEndsOne)
     press("Button9");
     ASSERT_TRUE(waitUntilHeld());
     form.reset();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(WaitingCaptureTest, OpeningAFileAbandonsTheCaptureAndTheSingleShotAskedFor)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rec.csv"));
+    open();
+    ui::ScriptedFiles files;
+    scriptReply(7, 10, 20);
+    click("Button9");
+    const QImage fileImage = paintBox()->image();
+    files.answer(form->recordActions().saveRecordAction, file);
+    scriptReply(8, 30, 40);
+    click("Button9");
+
+    scriptReply(9, 50, 60);
+    line.hold(100);
+    press("Button9");
+    ASSERT_TRUE(waitUntilHeld());
+    press("Button9");   // a single shot asked for while the capture runs
+    files.answer(form->recordActions().openRecordAction, file);
+    EXPECT_FALSE(form->capturing());
+    line.release();
+    settle();
+    QTest::qWait(ui::kProgressDelayMs + ui::kProgressUpdateMs);
+
+    // Only the file's record is kept, drawn and named; no capture follows.
+    EXPECT_EQ(capturesMade(), 3);
+    EXPECT_EQ(edit("Edit4")->text(), "7");
+    EXPECT_EQ(paintBox()->image(), fileImage);
+    EXPECT_TRUE(status().startsWith("Datei rec.csv")) << status().toStdString();
     EXPECT_TRUE(messages.shown.empty());
 }
 

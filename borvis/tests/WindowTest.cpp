@@ -2,6 +2,7 @@
 // single shot, and the controls that change the next request.
 #include "FormFixture.h"
 #include "Colors.h"
+#include "OptionGroups.h"
 #include "WindowFrame.h"
 
 #include <QLabel>
@@ -117,6 +118,21 @@ TEST_F(WindowTest, PortChoiceFallsBackOnceAndThenStops)
     click("Com2");
     EXPECT_EQ(line.openedModes(), std::vector<std::string>{kCom2});
     EXPECT_TRUE(checked("Com2"));
+}
+
+TEST_F(WindowTest, TimebasesAndComItemsAreSeparateGroupsWithOneAlwaysChecked)
+{
+    open({"COM1", "COM2"});
+    std::vector<QAbstractButton *> timebases;
+    for (int i = 1; i <= 10; ++i)
+        timebases.push_back(control<QAbstractButton>(("RadioButton" + std::to_string(i)).c_str()));
+    const std::vector<QAbstractButton *> com{control<QAbstractButton>("Com1"),
+                                             control<QAbstractButton>("Com2")};
+    ui::expectOneAlwaysChecked(timebases);
+    EXPECT_EQ(ui::checkedIndexes(com), std::vector<int>{0}) << "the timebases leave the Com mark alone";
+    ui::expectOneAlwaysChecked(com, [&] { settle(); });
+    EXPECT_EQ(ui::checkedIndexes(timebases), std::vector<int>{0});
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 struct StepCase {
@@ -318,7 +334,7 @@ TEST_F(WindowTest, StatusLineReportsAMissingShortOrLongReplyUntilACompleteOne)
     open();
     QLabel *status = control<QLabel>("StatusLine");
     click("Button9");
-    EXPECT_EQ(status->text(), "Keine Antwort vom Board");
+    EXPECT_EQ(status->text(), "Keine Antwort vom Board an COM1");
     EXPECT_EQ(edit("Edit4")->text(), "-1");
 
     line.answers.assign(120, 100);

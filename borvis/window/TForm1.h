@@ -97,6 +97,9 @@ private:
                       const AufnahmeResult &result, const ui::LineState &line);
     // A single shot asked for while a capture ran follows it.
     void followUp();
+    // Gives up the capture under way, if any: nothing of it is stored, drawn or shown.
+    // True when there was one.
+    bool abandonCapture();
     void chooseTimebase(int index);
     void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
 

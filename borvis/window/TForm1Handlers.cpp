@@ -50,16 +50,20 @@ void TForm1::RadioGroup1Click()
 {
     const int item = m_comItems->checkedId();
     // The capture under way belongs to the port being left: nothing of it is kept.
-    const bool abandoning = m_capturing && item != m_comChoice.markedItem();
-    if (abandoning) {
-        m_lineThread.abandon(m_captureJob);
-        m_capturing = false;
-        m_progress->ended();
-        m_statusLine->clear();
-    }
+    const bool abandoned = item != m_comChoice.markedItem() && abandonCapture();
     m_comChoice.pick(item);
-    if (abandoning)
+    if (abandoned)
         followUp();
+}
+
+bool TForm1::abandonCapture()
+{
+    if (!m_capturing)
+        return false;
+    m_lineThread.abandon(m_captureJob);
+    m_capturing = false;
+    m_progress->abandoned();
+    return true;
 }
 
 void TForm1::startClick()
@@ -124,15 +128,10 @@ void TForm1::captureEnded(const CaptureSettings &settings, std::int32_t level, c
                           const AufnahmeResult &result, const ui::LineState &line)
 {
     m_capturing = false;
-    m_progress->ended();
+    m_progress->ended(line, result.bytesReceived, borvis::kReplyBytes, result.moreFollowed);
     // The window's record changes whole, here and only here.
     m_record = record;
     Edit4->setText(QString::number(result.head));
-    // A port that went away explains a missing reply better than the reply's count does.
-    m_statusLine->setText(line.lostDevice.empty()
-                              ? ui::replyStatusText(result.bytesReceived, borvis::kReplyBytes,
-                                                    result.moreFollowed)
-                              : ui::lostPortText(line.lostDevice));
     recordCaptured(settings, level, result);
     // A single shot asked for is a click of its own: its errors are its own, not the drawing's.
     followUp();

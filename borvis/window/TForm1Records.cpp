@@ -37,6 +37,10 @@ void TForm1::recordCaptured(const borvis::CaptureSettings &settings, std::int32_
 
 void TForm1::openRecord(const record::Record &opened)
 {
+    // The opened record replaces the one a capture under way would bring, and a single
+    // shot asked for meanwhile would replace it in turn: neither happens.
+    abandonCapture();
+    m_singleShotDue = false;
     Stopp->click();
     // The controls as the user would click them, so that every handler runs as usual.
     m_timebaseButtons[std::size_t(record::timebaseIndex(opened))]->click();

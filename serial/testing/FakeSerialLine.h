@@ -49,6 +49,7 @@ public:
     void dropUntilQuiet(int quietMs, int byteTimes) override;
     bool isOpen() const override { return !openPort.empty(); }
     const OpenFailure &lastOpenFailure() const override { return m_lastOpenFailure; }
+    const std::string &device() const override { return openPort; }
     const std::string &lostDevice() const override { return lost; }
 
     // The bytes passed to SENDBYTE, in order.

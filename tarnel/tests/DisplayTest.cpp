@@ -116,12 +116,18 @@ TEST_F(DisplayTest, ScrollPositionStaysWithinTheRecord)
 
 TEST_F(DisplayTest, MarkerTopFollowsThresholdNotOffset)
 {
-    const std::pair<int, int> thresholdToTop[] = {{128, 132}, {0, 260}, {255, 5}, {-1, 261}};
-    for (const auto &[threshold, top] : thresholdToTop) {
-        form->Edit2->setText(QString::number(threshold % 7));
-        singleShot(threshold, constant(0));
-        EXPECT_EQ(form->TriggerWert->text(), QString::number(threshold));
-        EXPECT_EQ(form->Label5->geometry(), QRect(0, top, 11, 10)) << threshold;
+    struct MarkerCase {
+        int threshold;
+        const char *text;
+        int top;
+    };
+    // A threshold that never came (the no-data value) leaves the last one and its marker.
+    const MarkerCase cases[] = {{128, "128", 132}, {0, "0", 260}, {255, "255", 5}, {-1, "255", 5}};
+    for (const MarkerCase &c : cases) {
+        form->Edit2->setText(QString::number(c.threshold % 7));
+        singleShot(c.threshold, constant(0));
+        EXPECT_EQ(form->TriggerWert->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(form->Label5->geometry(), QRect(0, c.top, 11, 10)) << c.threshold;
     }
 }
 

@@ -3,6 +3,7 @@
 // capture did; a file that fails changes nothing.
 #include "CursorOverlay.h"
 #include "MeasurementWindow.h"
+#include "OptionGroups.h"
 #include "RecordActions.h"
 #include "RecordFile.h"
 #include "ScriptedFiles.h"
@@ -101,6 +102,9 @@ TEST_F(RecordsTest, OpenedRecordSetsTheControlsAsClicksWouldAndDrawsAsTheCapture
 
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
         EXPECT_EQ(visibleState(*form), state);
+        // Also when the file's timebase is the one checked already.
+        EXPECT_EQ(ui::checkedIndexes({form->RadioButtons.begin(), form->RadioButtons.end()}),
+                  std::vector<int>{c.timebase});
         EXPECT_EQ(form->record().WerteA, werte.WerteA);
         if (c.twoChannels) {
             EXPECT_EQ(form->record().WerteB, werte.WerteB);

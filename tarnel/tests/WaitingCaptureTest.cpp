@@ -1,13 +1,18 @@
 // The window while a capture waits on the line: it answers every event at once, shows
 // how far the reply has come, keeps showing the last complete record until the new one
 // has come whole, and Stopp, Single shot, a port change and closing do what they should.
+#include "CaptureProgress.h"
+#include "RecordActions.h"
+#include "ScriptedFiles.h"
 #include "TraceGeometry.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +140,69 @@ TEST_F(WaitingCaptureTest, PortChoiceAbandonsTheCaptureThenOpensThePort)
     const std::vector<SerialCall> after(line.calls.begin() + std::ptrdiff_t(before), line.calls.end());
     EXPECT_EQ(after, (std::vector<SerialCall>{{SerialCall::Open, 0, "COM1,38400,N,8,1"}}));
     EXPECT_EQ(form->comItemIndex(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(WaitingCaptureTest, OpeningAFileAbandonsTheCaptureAndTheSingleShotAskedFor)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rec.csv"));
+    open();
+    ui::RecordActions &actions = form->recordActions();
+    ui::ScriptedFiles files;
+    singleShot(100, constant(10), constant(20));
+    const QImage fileImage = image();
+    files.answer(actions.saveRecordAction, file);
+    singleShot(70, constant(90), constant(95));
+
+    line.answers = boardReply(200, constant(50), constant(60), true);
+    line.hold(10);
+    form->Singel->click();
+    ASSERT_TRUE(waitUntilHeld());
+    form->Singel->click();   // a single shot asked for while the capture runs
+    files.answer(actions.openRecordAction, file);
+    EXPECT_FALSE(form->capturing());
+    line.release();
+    settle();
+    QTest::qWait(ui::kProgressDelayMs + ui::kProgressUpdateMs);
+
+    // Only the file's record is kept, drawn and named; no capture follows.
+    EXPECT_EQ(capturesMade(), 3);
+    EXPECT_EQ(form->record().WerteA[0], 10);
+    EXPECT_EQ(form->record().WerteB[0], 20);
+    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("100"));
+    EXPECT_EQ(image(), fileImage);
+    EXPECT_TRUE(form->statusText().startsWith(QStringLiteral("Datei rec.csv"))) << form->statusText().toStdString();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(WaitingCaptureTest, ASilentBoardIsNamedUntilBytesComeAgain)
+{
+    open();
+    const QString silent = QStringLiteral("Keine Antwort vom Board an COM2");
+    form->Singel->click();
+    settle();
+    EXPECT_EQ(form->statusText(), silent);
+
+    // The next capture waits: the status line goes on naming the silent port.
+    line.hold();
+    form->Singel->click();
+    ASSERT_TRUE(waitUntilHeld());
+    QTest::qWait(ui::kProgressDelayMs + 2 * ui::kProgressUpdateMs);
+    EXPECT_EQ(form->statusText(), silent);
+    line.release();
+    settle();
+    EXPECT_EQ(form->statusText(), silent);
+
+    // Bytes come: the progress shows, then the whole reply clears the line.
+    line.answers = boardReply(100, constant(10), constant(20), true);
+    line.hold(10);
+    form->Singel->click();
+    ASSERT_TRUE(waitUntilHeld());
+    EXPECT_TRUE(statusBecomes(QStringLiteral("Empfange 10 von 4101 Bytes"))) << form->statusText().toStdString();
+    line.release();
+    settle();
+    EXPECT_EQ(form->statusText(), QString());
     EXPECT_TRUE(messages.shown.empty());
 }
 

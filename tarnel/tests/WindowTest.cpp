@@ -1,6 +1,7 @@
 // The main window: start-up, port choice, the byte fields, the capture cycle's states and
 // the settings that go out with the next capture, over a scripted serial line.
 #include "Colors.h"
+#include "OptionGroups.h"
 #include "WindowFixture.h"
 
 #include <QGroupBox>
@@ -312,6 +313,19 @@ TEST_F(WindowTest, ChangedSettingsGoOutWithTheNextCaptureOnly)
     }
 }
 
+TEST_F(WindowTest, TimebasesAndComItemsAreSeparateGroupsWithOneAlwaysChecked)
+{
+    open();
+    const std::vector<QAbstractButton *> timebases(form->RadioButtons.begin(), form->RadioButtons.end());
+    const std::vector<QAbstractButton *> com(form->RadioGroup1Items.begin(), form->RadioGroup1Items.end());
+    ui::expectOneAlwaysChecked(timebases);
+    EXPECT_EQ(form->settings().Zeitbasis, 0);
+    EXPECT_EQ(ui::checkedIndexes(com), std::vector<int>{1}) << "the timebases leave the Com mark alone";
+    ui::expectOneAlwaysChecked(com, [&] { settle(); });
+    EXPECT_EQ(ui::checkedIndexes(timebases), std::vector<int>{0});
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(WindowTest, VisiblePairMembersNameTheSettings)
 {
     open();
@@ -351,17 +365,18 @@ TEST_F(WindowTest, VisiblePairMembersNameTheSettings)
 TEST_F(WindowTest, StatusLineReportsAnIncompleteReplyUntilTheNextCompleteOne)
 {
     open();
-    line.answers = boardReply(128, constant(5), constant(5), true);
+    line.answers = boardReply(99, constant(5), constant(5), true);
     line.answers.resize(1234);
     form->Singel->click();
     settle();
     EXPECT_EQ(form->statusText(), QStringLiteral("Antwort unvollständig: 1234 von 4101 Bytes"));
     EXPECT_EQ(form->record().WerteB[0], SerialLine::kNoData);
 
+    // Nothing came: the port is named, and the field keeps the board's last threshold.
     form->Singel->click();
     settle();
-    EXPECT_EQ(form->statusText(), QStringLiteral("Keine Antwort vom Board"));
-    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("-1"));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Keine Antwort vom Board an COM2"));
+    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("99"));
 
     singleShot(128, constant(5));
     EXPECT_EQ(form->statusText(), QString());

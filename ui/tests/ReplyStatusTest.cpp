@@ -25,10 +25,12 @@ TEST(ReplyStatusTest, SaysWhatWasWrongWithAReply)
             << c.received << " of " << c.expected;
 }
 
-TEST(ReplyStatusTest, NamesTheLostPort)
+TEST(ReplyStatusTest, NamesTheLostPortAndTheSilentOne)
 {
     EXPECT_EQ(ui::lostPortText("/dev/ttyUSB0"),
               QStringLiteral("Verbindung zum Board verloren – warte auf /dev/ttyUSB0"));
+    EXPECT_EQ(ui::noAnswerText("/dev/ttyS0"), QStringLiteral("Keine Antwort vom Board an /dev/ttyS0"));
+    EXPECT_EQ(ui::noAnswerText(""), QStringLiteral("Keine Antwort vom Board: kein Port geöffnet"));
 }
 
 } // namespace
