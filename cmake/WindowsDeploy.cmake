@@ -6,10 +6,10 @@
 #   - with the windows: Qt's Core, Gui and Widgets, the Windows platform plugin, the styles
 #     and the image formats, in the folders beside the programs where Qt looks for plugins,
 #     and Qt's German texts for the scopes' dialogs in translations/ (what windeployqt
-#     would copy). The texts are the build machine's: a translation file is the same on
-#     every platform, and the machine's Qt is of the same version.
+#     would copy). A Qt without its texts (the cross-built one) takes the build machine's:
+#     a translation file is the same on every platform, and that Qt is of the same version.
 # boardctl links everything statically and runs without any DLL beside it.
-if(TARGET boardctl)
+if(TARGET boardctl AND MINGW)
   target_link_options(boardctl PRIVATE -static)
 endif()
 
@@ -45,19 +45,20 @@ if(Qt6_FOUND)
     get_target_property(path Qt6::${module} LOCATION)
     boardhost_deploy(${path} .)
   endforeach()
-  # The tests' QApplication draws off screen, with no display.
+  # The tests' QApplication draws off screen, with no display: that plugin is theirs.
   foreach(plugin QWindowsIntegrationPlugin QWindowsVistaStylePlugin QGifPlugin QICOPlugin
                  QJpegPlugin QOffscreenIntegrationPlugin)
     get_target_property(path Qt6::${plugin} LOCATION)
     get_target_property(type Qt6::${plugin} QT_PLUGIN_TYPE)
+    set(for_tests "")
     if(plugin STREQUAL "QOffscreenIntegrationPlugin")
-      boardhost_deploy(${path} ${type} BUILD_ONLY)
-    else()
-      boardhost_deploy(${path} ${type})
+      set(for_tests BUILD_ONLY)
     endif()
+    boardhost_deploy(${path} ${type} ${for_tests})
   endforeach()
-  find_file(BOARDHOST_QT_GERMAN qtbase_de.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
-            NO_CMAKE_FIND_ROOT_PATH)
+  get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+  find_file(BOARDHOST_QT_GERMAN qtbase_de.qm PATHS ${qt_prefix}/translations /usr/share/qt6/translations
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT BOARDHOST_QT_GERMAN)
     message(FATAL_ERROR "Qt's German texts (qtbase_de.qm) are missing: install qt6-translations-l10n")
   endif()

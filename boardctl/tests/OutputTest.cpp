@@ -65,7 +65,7 @@ TEST_F(RowLogTest, RowsAreInTheFileAsTheyComeAndALogIsContinued)
 
 TEST_F(RowLogTest, AnotherFileOrAnUnwritableOneIsRefusedBeforeAndAtTheStart)
 {
-    std::ofstream(m_dir / "other.csv") << "time,y\n1,2\n";
+    std::ofstream(m_dir / "other.csv", std::ios::binary) << "time,y\n1,2\n";
     for (const fs::path &refused : {m_dir / "other.csv", m_dir / "missing" / "log.csv", m_dir}) {
         EXPECT_THROW(RowLog::check(refused.string(), "time,x"), files::FileError) << refused;
         EXPECT_THROW(RowLog(refused.string(), "time,x"), files::FileError) << refused;

@@ -36,7 +36,6 @@ verdict() {
     if [ "$1" = 0 ]; then check_passed "$2"; else check_failed "$3"; fi
 }
 
-program_pids=()
 # Starts the Linux program $1 with COM1 at the link $2 and COM2 leading nowhere.
 start_linux_program() {
     SERIAL_COM1=$2 SERIAL_COM2=$run/nowhere/com2 "$linux_bin/$1" >"$run/$1.linux.log" 2>&1 &
