@@ -21,24 +21,50 @@ struct LineThread::Job {
 // which is what the exchanges see from one to the next.
 class LineThread::CountingLine : public ForwardingLine {
 public:
-    CountingLine(SerialLine &line, std::atomic<int> &received) : ForwardingLine(line), m_received(received) {}
+    CountingLine(SerialLine &line, LineThread &owner) : ForwardingLine(line), m_owner(owner) {}
 
     int READBYTE() override
     {
         const int value = ForwardingLine::READBYTE();
         if (value != kNoData)
-            ++m_received;
+            m_owner.byteReceived(++m_owner.m_bytesReceived);
         return value;
     }
 
 private:
-    std::atomic<int> &m_received;
+    LineThread &m_owner;
 };
 
 LineThread::LineThread(SerialLine &line)
-    : m_line(line), m_counting(std::make_unique<CountingLine>(line, m_bytesReceived)),
+    : m_line(line), m_counting(std::make_unique<CountingLine>(line, *this)),
       m_thread(&LineThread::loop, this)
 {
+}
+
+void LineThread::callWhenBytesBeyond(int seen, std::function<void()> arrived)
+{
+    m_byteCallArmed = false;
+    ++m_byteCallGeneration;   // a call posted for an earlier one no longer counts
+    m_byteCall = std::move(arrived);
+    if (!m_byteCall)
+        return;
+    m_byteCallBeyond = seen;
+    m_byteCallArmed = true;
+    // The byte may have come before the call was armed: then it is due now.
+    if (m_bytesReceived > seen && m_byteCallArmed.exchange(false))
+        std::exchange(m_byteCall, {})();
+}
+
+void LineThread::byteReceived(int received)
+{
+    if (received <= m_byteCallBeyond.load(std::memory_order_relaxed)
+        || !m_byteCallArmed.load(std::memory_order_relaxed) || !m_byteCallArmed.exchange(false))
+        return;
+    const std::uint64_t generation = m_byteCallGeneration;
+    QMetaObject::invokeMethod(&m_receiver, [this, generation] {
+        if (generation == m_byteCallGeneration && m_byteCall)
+            std::exchange(m_byteCall, {})();
+    }, Qt::QueuedConnection);
 }
 
 LineThread::~LineThread()

@@ -102,8 +102,8 @@ through_dialog() {
 }
 
 # The reason Windows gives for COM2, as boardctl.exe told it on standard error (a text
-# stream, with CR LF line ends): what follows "\\.\COM2: ".
-com2_reason() { tr -d '\r' <"$run/com2.reason" | sed -n 's/.*\\\\\.\\COM2: //p' | head -n1; }
+# stream, with CR LF line ends) on its "Reason: " line.
+com2_reason() { tr -d '\r' <"$run/com2.reason" | sed -n 's/^Reason: //p' | head -n1; }
 
 # One scope ($1): the Linux program's first capture, then the Windows program's on a new
 # board of the same kind, their pictures and records, the records opened across, the
