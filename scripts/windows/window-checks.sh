@@ -101,9 +101,11 @@ through_dialog() {
     [ "${6:-}" != save ] || wait_for "[ -f '$5' ]" 10 || { echo "$5 was not written"; return 1; }
 }
 
-# The reason Windows gives for COM2, as boardctl.exe told it on standard error (a text
-# stream, with CR LF line ends) on its "Reason: " line.
-com2_reason() { tr -d '\r' <"$run/com2.reason" | sed -n 's/^Reason: //p' | head -n1; }
+# The reason Windows gives for COM2, in the system's own words, as boardctl.exe told it on
+# standard error (a text stream, with CR LF line ends): "Reason: no such device (The
+# system cannot find the path specified)". The windows word the kind in German ("Grund:
+# Gerät nicht vorhanden (…)"), so the words in parentheses are what both must show.
+com2_reason() { tr -d '\r' <"$run/com2.reason" | sed -n 's/^Reason: [^(]*(\(.*\))$/\1/p' | head -n1; }
 
 # One scope ($1): the Linux program's first capture, then the Windows program's on a new
 # board of the same kind, their pictures and records, the records opened across, the
