@@ -182,10 +182,11 @@ scope_checks() {
     printf '%s\n' "$box" >"$run/$p-com2-box.txt"
     shoot_if_there "$class" "${scope_box_title[$p]}" "$shots/$p-wine-com2.png"
     grep -qF "Öffnen der Com2 fehlgeschlagen" <<<"$box" && grep -qF '\\.\COM2' <<<"$box" \
-        && [ -n "$reason" ] && grep -qF "$reason" <<<"$box" || status=1
+        && [ -n "$reason" ] && grep -qF "$reason" <<<"$box" \
+        && grep -q '^Vorhandene serielle Geräte: .*COM1' <<<"$box" || status=1
     confirm_box "$class" "${scope_box_title[$p]}" || status=1
     single_shot "$p" "$wine_window" "$board_wine" || status=1
-    verdict "$status" "$p.exe: Com2 shows its box with Windows' reason ($reason), then Com1 captures again" \
+    verdict "$status" "$p.exe: Com2 shows its box with Windows' reason ($reason) and the ports there, then Com1 captures again" \
             "$p.exe: the Com2 box: $(tr '\n' '|' <<<"$box")"
 
     status=0
@@ -279,9 +280,9 @@ pendra_checks() {
     printf '%s\n' "$box" >"$run/pendra-com2-box.txt"
     shoot_if_there pendra.exe Pendra "$shots/pendra-wine-com2.png"
     grep -qF "COM2 Error" <<<"$box" && grep -qF '\\.\COM2' <<<"$box" && [ -n "$reason" ] \
-        && grep -qF "$reason" <<<"$box" || status=1
+        && grep -qF "$reason" <<<"$box" && grep -q '^Serial devices on this machine: .*COM1' <<<"$box" || status=1
     confirm_box pendra.exe Pendra || status=1
-    verdict "$status" "pendra.exe: COM2 shows its box with Windows' reason ($reason)" \
+    verdict "$status" "pendra.exe: COM2 shows its box with Windows' reason ($reason) and the ports there" \
             "pendra.exe: the COM2 box: $(tr '\n' '|' <<<"$box")"
 
     status=0
