@@ -117,7 +117,7 @@ scope_checks() {
     start_board "$p" "$run/$p-linux-link" "$board_linux"
     start_linux_program "$p" "$run/$p-linux-link"
     linux_pid=$program_pid
-    linux_window=$(find_window "$p" "${scope_title[$p]}") || { check_failed "$p: the Linux window did not open"; return; }
+    linux_window=$(find_window "$p" "${scope_title[$p]}") || { check_failed "$p: the Linux window did not open: $(tail -n 5 "$run/$p.linux.log")"; return; }
     if ! single_shot "$p" "$linux_window" "$board_linux" \
         || ! through_dialog "$p" "$linux_window" ctrl+shift+s "Bild speichern" "$run/$p-linux.png" save \
         || ! through_dialog "$p" "$linux_window" ctrl+s "Aufnahme speichern" "$run/$p-linux.csv" save; then
