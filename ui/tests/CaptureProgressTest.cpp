@@ -35,7 +35,7 @@ protected:
     {
         line.release();
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, kDeadlineMs));
-        progress.ended();
+        progress.abandoned();
     }
 
     bool statusBecomes(const QString &text)
