@@ -6,6 +6,7 @@
 #include "TForm1.h"
 #include "Termination.h"
 #include "Translations.h"
+#include "WholeCaptions.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     ui::substituteDesignFonts();
+    ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/borvis.svg")));
     QApplication::setDesktopFileName(QStringLiteral("borvis"));

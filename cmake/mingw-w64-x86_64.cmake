@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 "-posix" compilers, whose C++
-# runtime has std::thread. Everything is linked statically, so a program needs no DLLs
-# beside it.
+# runtime has std::thread. (Which programs link that run time statically, and which take
+# it from DLLs beside them, cmake/WindowsDeploy.cmake says.)
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -17,7 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # GCC 12 warns wrongly about overlapping copies inside std::string (GCC bug 105329).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 

@@ -5,6 +5,7 @@
 #include "Termination.h"
 #include "Translations.h"
 #include "VaroWindow.h"
+#include "WholeCaptions.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pendra"));
     ui::substituteDesignFonts();
+    ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::English);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/pendra.svg")));
     QApplication::setDesktopFileName(QStringLiteral("pendra"));

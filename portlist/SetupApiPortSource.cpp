@@ -1,7 +1,9 @@
 // The system's serial ports on Windows, from SetupAPI: every present device of the Ports
 // and Modem classes that has a port name "COMn", with the USB adapter its ids name and the
 // maker and description Windows keeps for it. Printer ports (LPTn) share the Ports class
-// and are left out.
+// and are left out. Then the COMn names of the registry's SERIALCOMM map that those classes
+// did not show: ports of drivers that file them elsewhere, and Wine's, which maps its COMn
+// to the host's devices without any device class.
 #include "SerialPorts.h"
 
 #include <windows.h>
@@ -94,6 +96,37 @@ void addClass(const GUID &deviceClass, std::vector<TtyDevice> &devices)
     ::SetupDiDestroyDeviceInfoList(set);
 }
 
+void addSerialCommMap(std::vector<TtyDevice> &devices)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        DWORD nameSize = 256;
+        wchar_t value[256] = {};
+        DWORD valueSize = sizeof value - sizeof(wchar_t);
+        DWORD type = 0;
+        const LONG status = ::RegEnumValueW(key, index, name, &nameSize, nullptr, &type,
+                                            reinterpret_cast<BYTE *>(value), &valueSize);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        // A value too long for a port's name is none.
+        if (status != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        TtyDevice tty;
+        tty.node = narrow(value);
+        const bool known = std::any_of(devices.begin(), devices.end(),
+                                       [&](const TtyDevice &device) { return device.node == tty.node; });
+        if (!isComName(tty.node) || known)
+            continue;
+        tty.hardware = true;
+        tty.nodePresent = true;
+        devices.push_back(std::move(tty));
+    }
+    ::RegCloseKey(key);
+}
+
 class SetupApiPortSource final : public PortSource {
 public:
     std::vector<TtyDevice> ttyDevices() const override
@@ -101,6 +134,7 @@ public:
         std::vector<TtyDevice> devices;
         addClass(GUID_DEVCLASS_PORTS, devices);
         addClass(GUID_DEVCLASS_MODEM, devices);
+        addSerialCommMap(devices);
         return devices;
     }
 

@@ -22,8 +22,11 @@ boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev li
                     libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
-# Wine, and GoogleTest's sources for the cross build.
-boardhost_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+# Wine with its own faces for dialogs and frames, GoogleTest's sources for the cross build,
+# rsvg-convert for the programs' icons, NSIS for the installer and xclip to read what the
+# windows copy.
+boardhost_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest
+                            librsvg2-bin nsis xclip)
 
 # boardhost_install_missing [PACKAGE...]: the given packages, by default boardhost_packages.
 boardhost_install_missing() {

@@ -239,12 +239,12 @@ std::unique_ptr<Win32Port> Win32Port::open(const std::string &path, const PortCo
         return nullptr;
     }
     // Only a communications device answers GetCommState. Under Wine a COM port mapped to a
-    // path that does not exist still opens, and only this call tells.
+    // path that does not exist still opens, and only this call tells. The kind says "not a
+    // serial port"; the reason is the system's own words.
     port->m_savedState.DCBlength = sizeof(DCB);
     if (!::GetCommState(handle, &port->m_savedState)
         || !::GetCommTimeouts(handle, &port->m_savedTimeouts)) {
-        failure = {OpenFailure::Kind::NotATerminal, path,
-                   "not a serial port (" + win32ErrorText(::GetLastError()) + ")"};
+        failure = {OpenFailure::Kind::NotATerminal, path, win32ErrorText(::GetLastError())};
         return nullptr;
     }
     port->m_timeouts = port->m_savedTimeouts;

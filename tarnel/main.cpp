@@ -5,6 +5,7 @@
 #include "TForm1.h"
 #include "Termination.h"
 #include "Translations.h"
+#include "WholeCaptions.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     ui::substituteDesignFonts();
+    ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));

@@ -8,7 +8,8 @@
 namespace ui {
 
 // The icon drawn from `svgResource` (":/icons/tarnel.svg", say); a null icon when the
-// resource is missing or not a valid SVG.
+// resource is missing or not a valid SVG. On Windows: the program's own icon resource,
+// made from that SVG when the program is built; a null icon when it has none.
 QIcon appIcon(const QString &svgResource);
 
 } // namespace ui

@@ -1,5 +1,7 @@
-// Every program's icon resource draws: a missing file, a broken SVG or a missing SVG
-// library would leave the windows and the menu without an icon.
+// Every program's icon draws: a missing file, a broken SVG or a missing SVG library would
+// leave the windows and the menu without an icon. On Windows the icon is the program's
+// icon resource, made from its SVG when it is built (this test carries Tarnel's); a broken
+// conversion would show in Explorer, the Start menu and the title bar.
 #include "AppIcon.h"
 
 #include <QImage>
@@ -18,21 +20,34 @@ int opaquePixels(const QImage &image)
     return count;
 }
 
+// The icon comes at the sizes asked for, a good part of each square drawn and the corners
+// transparent.
+void expectDrawn(const QIcon &icon)
+{
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 48, 256}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_GT(opaquePixels(image), size * size / 3);
+        EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);
+    }
+}
+
+#ifdef _WIN32
+TEST(AppIcon, TheProgramsIconResourceDrawsAtTheSizesAskedFor)
+{
+    expectDrawn(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
+}
+#else
 TEST(AppIcon, EachProgramsIconDrawsAtTheSizesAskedFor)
 {
     for (const char *program : {"tarnel", "borvis", "pendra"}) {
         SCOPED_TRACE(program);
-        const QIcon icon = ui::appIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(program)));
-        ASSERT_FALSE(icon.isNull());
-        for (const int size : {16, 48, 256}) {
-            const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
-            EXPECT_EQ(image.size(), QSize(size, size));
-            // A good part of the square is drawn; the corners stay transparent.
-            EXPECT_GT(opaquePixels(image), size * size / 3);
-            EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);
-        }
+        expectDrawn(ui::appIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(program))));
     }
     EXPECT_TRUE(ui::appIcon(QStringLiteral(":/icons/none.svg")).isNull());
 }
+#endif
 
 } // namespace

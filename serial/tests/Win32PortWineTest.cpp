@@ -157,6 +157,8 @@ TEST_F(Win32PortUnderWine, ClearBufferDropsReceivedBytes)
     line.SENDBYTE('x');
     line.SENDBYTE('y');
     EXPECT_EQ(line.READBYTE(), 'x');
+    // 'y' must be back, in the line's buffer or the port's, before it can be dropped.
+    ASSERT_TRUE(line.byteWithin(20000)) << "'y' did not come back";
     line.CLEARBUFFER();
     line.TIMEOUTS(300);
     EXPECT_EQ(line.READBYTE(), SerialLine::kNoData) << "'y' survived CLEARBUFFER";
@@ -184,14 +186,17 @@ TEST_F(Win32PortUnderWine, SecondOpenOfTheSamePortIsRefused)
 
 TEST_F(Win32PortUnderWine, PortThatLeadsNowhereIsRefusedAndTheOpenOneStays)
 {
+    // Each with the system's own reason: what Wine's GetCommState says of a device that is
+    // not there, and what CreateFile says of a port that does not exist.
     struct Refusal {
         const char *mode;
-        const char *reasonMentions;
+        const char *device;
         OpenFailure::Kind kind;
+        DWORD error;
     };
     const Refusal refusals[] = {
-        {"COM2,38400,N,8,1", "\\\\.\\COM2: not a serial port (", OpenFailure::Kind::NotATerminal},
-        {"COM99,38400,N,8,1", "\\\\.\\COM99: ", OpenFailure::Kind::NotFound},
+        {"COM2,38400,N,8,1", "\\\\.\\COM2", OpenFailure::Kind::NotATerminal, ERROR_INVALID_FUNCTION},
+        {"COM99,38400,N,8,1", "\\\\.\\COM99", OpenFailure::Kind::NotFound, ERROR_FILE_NOT_FOUND},
     };
     openPort(m_port);
     for (const Refusal &row : refusals) {
@@ -199,8 +204,11 @@ TEST_F(Win32PortUnderWine, PortThatLeadsNowhereIsRefusedAndTheOpenOneStays)
         m_diagnostics.str("");
         EXPECT_EQ(m_port.OPENCOM(row.mode), 0);
         EXPECT_EQ(lineCount(m_diagnostics), 1);
-        EXPECT_NE(m_diagnostics.str().find(row.reasonMentions), std::string::npos) << m_diagnostics.str();
-        EXPECT_EQ(m_port.lastOpenFailure().kind, row.kind);
+        const OpenFailure &failure = m_port.lastOpenFailure();
+        EXPECT_EQ(failure.kind, row.kind);
+        EXPECT_EQ(failure.device, row.device);
+        EXPECT_EQ(failure.reason, win32ErrorText(row.error));
+        EXPECT_NE(m_diagnostics.str().find(failure.text()), std::string::npos) << m_diagnostics.str();
         expectEcho(m_port, 'o');
     }
 }

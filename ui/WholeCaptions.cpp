@@ -1,0 +1,36 @@
+#include "WholeCaptions.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+
+namespace ui {
+namespace {
+
+class WholeCaptionStyle : public QProxyStyle {
+public:
+    explicit WholeCaptionStyle(QStyle *base) : QProxyStyle(base) {}
+
+    // Styles draw a button's or label's caption through here, in the room the style leaves
+    // for it; a caption wider than that room spills over the margins rather than being cut.
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
+                      bool enabled, const QString &text, QPalette::ColorRole textRole) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextDontClip, palette, enabled, text,
+                                  textRole);
+    }
+};
+
+} // namespace
+
+QStyle *wholeCaptionStyle(QStyle *base)
+{
+    return new WholeCaptionStyle(base);
+}
+
+void useWholeCaptions()
+{
+    // The application owns the style from here on.
+    QApplication::setStyle(wholeCaptionStyle());
+}
+
+} // namespace ui
