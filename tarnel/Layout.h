@@ -71,6 +71,4 @@ inline constexpr const char *kDefaultFamily = "MS Sans Serif";
 inline constexpr const char *kArial = "Arial";
 inline constexpr const char *kMarkerFamily = "MS Serif";
 
-inline constexpr int kTimer1IntervalMs = 50;
-
 } // namespace tarnel::layout

@@ -2,9 +2,11 @@
 #include "TForm1.h"
 
 #include "ArrowIcon.h"
+#include "Board.h"
 #include "Guard.h"
 #include "Layout.h"
 #include "PaintBox.h"
+#include "RecordActions.h"
 #include "TraceGeometry.h"
 #include "WindowFrame.h"
 #include "WrapButton.h"
@@ -87,19 +89,23 @@ QToolButton *makeEdgeButton(QWidget *parent, ui::ArrowDirection direction, const
 
 namespace tarnel {
 
-TForm1::TForm1(SerialLine &line, QWidget *parent)
-    : QWidget(parent), m_lineThread(line),
-      m_comChoice(m_lineThread, 1, [this](int item) { RadioGroup1Items[item]->setChecked(true); })
+TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(makeFont(kDefaultFamily, kDefaultFontPx));
     ui::placeWindow(*this, kWindowTopLeft, kWindowOuterSize);
     buildControls();
-    m_progress = std::make_unique<ui::CaptureProgress>(*m_statusLine, m_lineThread);
+    ui::ScopeControls controls{PaintBox1, m_statusLine, scopeView(), 1,
+                               [this](int item) { RadioGroup1Items[item]->setChecked(true); }};
+    ui::ScopeWindow &scope = *this;
+    m_session = std::make_unique<ui::ScopeSession>(*this, scope, line, tarnel::kBoard, std::move(controls));
+    Timer1 = &m_session->timer();
     configureScrollBar();
     connectHandlers();
     FormCreate();
-    setUpRecords();
+    // After ScrollBar1Change has drawn the new window of samples.
+    connect(ScrollBar1, &QScrollBar::valueChanged, &recordActions(),
+            [this] { recordActions().shownChanged(); });
 }
 
 void TForm1::buildControls()
@@ -174,9 +180,6 @@ void TForm1::buildControls()
     m_statusLine = place(new QLabel(this), kStatusLine, "statusLine");
     m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_statusLine->setIndent(4);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
 }
 
 void TForm1::configureScrollBar()

@@ -3,6 +3,7 @@
 #include "TForm1.h"
 
 #include "ArrowIcon.h"
+#include "Board.h"
 #include "Geometry.h"
 #include "Guard.h"
 #include "Layout.h"
@@ -70,15 +71,16 @@ QToolButton *makeEdgeButton(QWidget *parent, const char *name, ui::ArrowDirectio
 
 namespace borvis {
 
-TForm1::TForm1(SerialLine &line, QWidget *parent)
-    : QWidget(parent), m_lineThread(line),
-      m_comChoice(m_lineThread, 0, [this](int item) { m_comItems->button(item)->setChecked(true); })
+TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent)
 {
     buildControls();
-    m_progress = std::make_unique<ui::CaptureProgress>(*m_statusLine, m_lineThread);
+    ui::ScopeControls controls{PaintBox1, m_statusLine, scopeView(), 0,
+                               [this](int item) { m_comItems->button(item)->setChecked(true); }};
+    ui::ScopeWindow &scope = *this;
+    m_session = std::make_unique<ui::ScopeSession>(*this, scope, line, borvis::kBoard, std::move(controls));
+    Timer1 = &m_session->timer();
     connectHandlers();
     ui::guarded([this] { FormCreate(); });
-    setUpRecords();
 }
 
 void TForm1::buildControls()
@@ -144,7 +146,6 @@ void TForm1::buildControls()
                              ui::kComPorts[item].item, comPlaces[item]);
         m_comItems->addButton(button, item);
     }
-    m_comItems->button(0)->setChecked(true);
 
     Button7 = makeButton(this, "Button7", "A", layout::kButton7, layout::kChosenSourceFontPx);
     Button8 = makeButton(this, "Button8", "B", layout::kButton8, layout::kOtherSourceFontPx);
@@ -172,9 +173,6 @@ void TForm1::buildControls()
     m_statusLine = makeLabel(this, "StatusLine", "", layout::kStatusLine);
     m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_statusLine->setIndent(4);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
 }
 
 void TForm1::connectHandlers()
