@@ -46,7 +46,8 @@ int BoardSession::repeat(const RunOptions &run, const std::string &what, const E
         const record::Reply reply = exchange(number);
         reportDiagnostics();
         if (!replyComplete(reply)) {
-            console.message(what + " " + std::to_string(number) + ": reply short: " + replyText(reply));
+            const char *verdict = reply.received < reply.expected ? ": reply short: " : ": reply too long: ";
+            console.message(what + " " + std::to_string(number) + verdict + replyText(reply));
             status = kExitShortReply;
         }
         if (!portOpen()) {

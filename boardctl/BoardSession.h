@@ -37,8 +37,9 @@ public:
     using Exchange = std::function<record::Reply(int number)>;
     // Runs the exchange run.count times (0: until interrupted), each starting no sooner than
     // run.everySeconds after the start of the one before, with the line's counts reset
-    // before each. Says which replies were short ("capture 2: reply short: ..."), and stops
-    // when the port has closed. Gives kExitOk, or kExitShortReply after any short reply.
+    // before each. Says which replies were short ("capture 2: reply short: ...") or too long
+    // ("capture 2: reply too long: 4101 of 4101 bytes, more followed"), and stops when the
+    // port has closed. Gives kExitOk, or kExitShortReply after any reply not complete.
     int repeat(const RunOptions &run, const std::string &what, const Exchange &exchange);
 
     Console &console;

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -67,21 +66,9 @@ void Exchanger::checkInterrupt()
         endInterrupted();
 }
 
-void Exchanger::onInterrupt(std::function<void()> finish)
-{
-    m_finishers.push_back(std::move(finish));
-}
-
 void Exchanger::endInterrupted()
 {
     m_console.endProgress();
-    for (const std::function<void()> &finish : m_finishers) {
-        try {
-            finish();
-        } catch (const std::exception &error) {
-            m_console.message(error.what());
-        }
-    }
     m_console.message("interrupted");
     std::cout.flush();
     std::fflush(nullptr);

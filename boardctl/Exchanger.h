@@ -4,16 +4,15 @@
 // The serial layer's reads block for up to the read time-out, and a capture is thousands
 // of them. So each exchange runs on a worker thread while the main thread waits for it,
 // looking at the interrupt flag every few milliseconds and refreshing the progress line.
-// On an interrupt the main thread does not wait for the worker: it runs the finishers
-// (which complete the files that are being written row by row), and ends the process with
+// On an interrupt the main thread does not wait for the worker: it ends the process with
 // status 130 at once, without destructors, so that nothing the blocked worker still uses
-// is torn down under it. Record files are written only by the main thread between
-// exchanges, so none is ever half-written when an interrupt ends the program.
+// is torn down under it. Files are written only by the main thread between exchanges, a
+// record whole by rename and a log row by row, so none is ever half-written when an
+// interrupt ends the program.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <vector>
 
 namespace boardctl {
 
@@ -35,14 +34,10 @@ public:
     // Ends the program with 130 when an interrupt has come.
     void checkInterrupt();
 
-    // Something to do before the program ends on an interrupt, such as completing a log.
-    void onInterrupt(std::function<void()> finish);
-
 private:
     [[noreturn]] void endInterrupted();
 
     Console &m_console;
-    std::vector<std::function<void()>> m_finishers;
 };
 
 } // namespace boardctl

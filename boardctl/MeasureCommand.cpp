@@ -5,6 +5,7 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "FileMessages.h"
 #include "MeasureRows.h"
 #include "OutputFiles.h"
 
@@ -22,18 +23,15 @@ int runMeasure(const Command &command, Console &console)
         try {
             records.push_back(record::loadRecord(file));
         } catch (const record::RecordError &error) {
-            // The reader's message names the file and the line.
-            console.message(error.what());
+            console.message(recordErrorText(error));
             return kExitFileError;
         }
     }
     const bool withB = std::any_of(records.begin(), records.end(),
                                    [](const record::Record &r) { return !r.b.empty(); });
-    RowLog rows("");
-    rows.write(measureHeader(withB));
+    RowLog rows("", measureHeader(withB));
     for (const record::Record &r : records)
         rows.write(measureRow(r, withB));
-    rows.finish();
     return kExitOk;
 }
 

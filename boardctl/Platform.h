@@ -9,8 +9,8 @@
 
 namespace boardctl::platform {
 
-// Makes Ctrl-C (SIGINT) and SIGTERM set the interrupt flag instead of ending the program,
-// so that the program can end in an orderly way.
+// Makes Ctrl-C (SIGINT), SIGTERM and a hang-up (SIGHUP) set the interrupt flag instead of
+// ending the program, so that the program can end in an orderly way.
 void installInterruptHandlers();
 // Whether an interrupt has come since installInterruptHandlers().
 bool interrupted();

@@ -27,6 +27,8 @@ void installInterruptHandlers()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a dropped SSH session: a run ends as on Ctrl-C.
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 bool interrupted()

@@ -3,7 +3,7 @@
 #include "ModeString.h"
 #include "SerialPort.h"
 
-#include "pendra/Panel.h"
+#include "pendra/core/Panel.h"
 
 #include <cstring>
 

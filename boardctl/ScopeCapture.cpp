@@ -12,6 +12,8 @@
 #include "ScopeRecords.h"
 #include "record/Timebases.h"
 
+#include "AtomicFile.h"
+
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -58,40 +60,41 @@ CaptureFunction captureFunction(const record::Record &named)
 // Where the records go: files by the --out pattern, standard output, or measurement rows.
 class RecordOutput {
 public:
-    RecordOutput(const Command &command, const record::Record &named, Exchanger &exchanger)
-        : m_pattern(command.run.out), m_withB(named.channels == 2)
+    RecordOutput(const Command &command, const record::Record &named)
+        : m_pattern(command.run.out), m_measure(command.run.measure), m_withB(named.channels == 2)
     {
-        if (!command.run.measure)
-            return;
-        m_rows = std::make_unique<RowLog>(command.run.out);
-        m_rows->write(measureHeader(m_withB));
-        exchanger.onInterrupt([this] { finish(); });
+    }
+
+    // Refuses an output that cannot be written before the board is asked for anything:
+    // the log as a whole, or the folder of the first record file.
+    void check() const
+    {
+        if (m_measure)
+            RowLog::check(m_pattern, measureHeader(m_withB));
+        else if (!m_pattern.empty())
+            files::checkWritable(expandPattern(m_pattern, 1, record::now()));
+    }
+
+    // Starts the log of rows, with its header.
+    void open()
+    {
+        if (m_measure)
+            m_rows = std::make_unique<RowLog>(m_pattern, measureHeader(m_withB));
     }
 
     void write(const record::Record &captured, int number)
     {
-        if (m_rows) {
-            m_rows->write(measureRow(captured, m_withB));
-        } else if (m_pattern.empty()) {
-            std::cout << record::formatRecord(captured) << std::flush;
-        } else {
-            const std::string path = expandPattern(m_pattern, number, captured.captured);
-            try {
-                record::saveRecord(path, captured);
-            } catch (const record::RecordError &error) {
-                throw FileError(error.what());
-            }
-        }
-    }
-
-    void finish()
-    {
         if (m_rows)
-            m_rows->finish();
+            m_rows->write(measureRow(captured, m_withB));
+        else if (m_pattern.empty())
+            std::cout << record::formatRecord(captured) << std::flush;
+        else
+            record::saveRecord(expandPattern(m_pattern, number, captured.captured), captured);
     }
 
 private:
     std::string m_pattern;
+    bool m_measure;
     bool m_withB;
     std::unique_ptr<RowLog> m_rows;
 };
@@ -112,12 +115,13 @@ int runScopeCapture(const Command &command, Console &console)
     const CaptureFunction capture = captureFunction(named);
     const int expected = record::expectedReplyBytes(named.board, named.channels);
 
+    RecordOutput output(command, named);
+    output.check();
     BoardSession session(console);
     if (!session.open(command.run.port, kScopeLine))
         return kExitPortNotOpen;
     session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(named.board, command.scope.timebase)));
-
-    RecordOutput output(command, named, session.exchanger);
+    output.open();
     const int status = session.repeat(command.run, "capture", [&](int number) {
         const record::Timestamp captured = record::now();
         record::Record result;
@@ -130,7 +134,6 @@ int runScopeCapture(const Command &command, Console &console)
         output.write(result, number);
         return result.reply;
     });
-    output.finish();
     session.exchanger.checkInterrupt();
     return status;
 }

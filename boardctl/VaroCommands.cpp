@@ -44,12 +44,11 @@ bool openVaro(BoardSession &session, const Command &command)
 
 int runVaroRead(const Command &command, Console &console)
 {
+    RowLog::check(command.run.out, kReadHeader);
     BoardSession session(console);
     if (!openVaro(session, command))
         return kExitPortNotOpen;
-    RowLog rows(command.run.out);
-    session.exchanger.onInterrupt([&rows] { rows.finish(); });
-    rows.write(kReadHeader);
+    RowLog rows(command.run.out, kReadHeader);
 
     const int status = session.repeat(command.run, "poll", [&](int) {
         const record::Timestamp time = record::now();
@@ -63,7 +62,6 @@ int runVaroRead(const Command &command, Console &console)
         rows.write(readingsRow(time, readings));
         return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};
     });
-    rows.finish();
     session.exchanger.checkInterrupt();
     return status;
 }

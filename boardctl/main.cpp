@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitStatus.h"
-#include "OutputFiles.h"
+#include "FileMessages.h"
 #include "Platform.h"
 
 #include <iostream>
@@ -38,8 +38,8 @@ int run(const Command &command)
         case Action::Help:
         case Action::Version: break;
         }
-    } catch (const FileError &error) {
-        console.message(error.what());
+    } catch (const files::FileError &error) {
+        console.message(fileErrorText(error));
         return kExitFileError;
     }
     return kExitOk;

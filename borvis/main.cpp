@@ -5,6 +5,7 @@
 #include "SerialPort.h"
 #include "TForm1.h"
 #include "Termination.h"
+#include "Translations.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     ui::substituteDesignFonts();
+    ui::useWindowLanguage(portadvice::Language::German);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/borvis.svg")));
     QApplication::setDesktopFileName(QStringLiteral("borvis"));
     ui::closeWindowsOnTermination();

@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "SerialPort.h"
 #include "Termination.h"
+#include "Translations.h"
 #include "VaroWindow.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pendra"));
     ui::substituteDesignFonts();
+    ui::useWindowLanguage(portadvice::Language::English);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/pendra.svg")));
     QApplication::setDesktopFileName(QStringLiteral("pendra"));
     ui::closeWindowsOnTermination();

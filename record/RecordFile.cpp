@@ -3,13 +3,14 @@
 
 #include "Timebases.h"
 
+#include "Decimal.h"
+#include "FileError.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <cstring>
 #include <fstream>
-#include <random>
-#include <sstream>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -45,28 +46,38 @@ void appendSample(std::string &out, std::int32_t value)
 
 // ---- reading ---------------------------------------------------------------------------
 
-[[noreturn]] void fail(int line, const std::string &what)
+// A problem at a line, with the offending text when there is one.
+[[noreturn]] void fail(Problem problem, int line, std::string_view found = {},
+                       const std::function<void(RecordError &)> &details = {})
 {
-    throw RecordError("Zeile " + std::to_string(line) + ": " + what);
-}
-
-std::string inQuotes(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
+    RecordError error(problem, line);
+    error.found = RecordError::excerpt(found);
+    if (details)
+        details(error);
+    throw error;
 }
 
 // Splits the text into lines at LF; a last line without LF is kept, a final LF ends none.
+// Refuses a line longer than any record holds and a CR in any line, before anything is
+// looked at more closely.
 std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const int number = int(lines.size() + 1);
+        if (line.size() > kMaxLineBytes)
+            fail(Problem::LineTooLong, number, {}, [&](RecordError &e) {
+                e.number = (long long)line.size();
+                e.limit = (long long)kMaxLineBytes;
+            });
+        if (line.find('\r') != std::string_view::npos)
+            fail(Problem::CarriageReturn, number);
+        lines.push_back(line);
         start = end + 1;
     }
     return lines;
@@ -85,16 +96,6 @@ std::vector<std::string_view> splitFields(std::string_view line)
     }
 }
 
-// A decimal integer with an optional leading minus and nothing else.
-std::optional<long long> integer(std::string_view text)
-{
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 class Reader {
 public:
     explicit Reader(std::string_view text) : m_lines(splitLines(text)) {}
@@ -107,21 +108,25 @@ public:
     {
         const std::string prefix = "# " + std::string(key) + ": ";
         if (number > int(m_lines.size()))
-            fail(number, "Kopfzeile " + inQuotes(prefix + "…") + " fehlt");
+            fail(Problem::MissingHeader, number, {}, [&](RecordError &e) { e.expected = prefix; });
         const std::string_view text = line(number);
         if (text.substr(0, prefix.size()) != prefix)
-            fail(number, inQuotes(prefix + "…") + " erwartet, " + inQuotes(text) + " gefunden");
+            fail(Problem::WrongHeader, number, text, [&](RecordError &e) { e.expected = prefix; });
         return text.substr(prefix.size());
     }
 
-    int headerInt(int number, std::string_view key, long long low, long long high) const
+    // A number in the writer's form (no leading zeros, no plus) from `low` to `high`.
+    int headerInt(int number, std::string_view key, int low, int high) const
     {
         const std::string_view value = header(number, key);
-        const auto parsed = integer(value);
+        const auto parsed = text::parseSignedDecimal(value);
         if (!parsed || *parsed < low || *parsed > high)
-            fail(number, inQuotes(value) + " ist kein gültiger Wert für " + std::string(key) + " ("
-                             + std::to_string(low) + " bis " + std::to_string(high) + ")");
-        return int(*parsed);
+            fail(Problem::BadHeaderNumber, number, value, [&](RecordError &e) {
+                e.subject = key;
+                e.number = low;
+                e.limit = high;
+            });
+        return *parsed;
     }
 
 private:
@@ -140,7 +145,7 @@ std::optional<Timestamp> parseTimestamp(std::string_view text)
             return std::nullopt;
     }
     auto field = [&](std::size_t at, std::size_t length) {
-        return int(*integer(text.substr(at, length)));
+        return *text::parseDecimal(text.substr(at, length), text::LeadingZeros::Allowed);
     };
     using namespace std::chrono;
     const year_month_day date{year(field(0, 4)), month(unsigned(field(5, 2))),
@@ -158,46 +163,42 @@ Reply parseReply(int number, std::string_view text, int expected)
     Reply reply;
     std::string_view rest = text;
     constexpr std::string_view more = ", more followed";
-    if (rest.size() >= more.size() && rest.substr(rest.size() - more.size()) == more) {
+    if (rest.ends_with(more)) {
         reply.moreFollowed = true;
         rest.remove_suffix(more.size());
     }
     const std::size_t of = rest.find(" of ");
     constexpr std::string_view bytes = " bytes";
-    const bool shaped = of != std::string_view::npos && rest.size() > bytes.size()
-                        && rest.substr(rest.size() - bytes.size()) == bytes;
-    const auto received = shaped ? integer(rest.substr(0, of)) : std::nullopt;
-    const auto total = shaped ? integer(rest.substr(of + 4, rest.size() - bytes.size() - of - 4))
+    const bool shaped = of != std::string_view::npos && rest.size() > bytes.size() + of + 4
+                        && rest.ends_with(bytes);
+    const auto received = shaped ? text::parseDecimal(rest.substr(0, of)) : std::nullopt;
+    const auto total = shaped ? text::parseDecimal(rest.substr(of + 4, rest.size() - bytes.size() - of - 4))
                               : std::nullopt;
     if (!received || !total)
-        fail(number, inQuotes(text) + " ist keine Antwortangabe ('R of E bytes')");
+        fail(Problem::BadReply, number, text);
     if (*total != expected)
-        fail(number, "Antwortlänge " + std::to_string(*total) + " passt nicht, "
-                         + std::to_string(expected) + " erwartet");
-    if (*received < 0 || *received > *total)
-        fail(number, inQuotes(text) + ": empfangene Bytes außerhalb von 0 bis "
-                         + std::to_string(*total));
+        fail(Problem::WrongReplyLength, number, {}, [&](RecordError &e) {
+            e.number = *total;
+            e.limit = expected;
+        });
+    if (*received > *total)
+        fail(Problem::ReceivedOutOfRange, number, text, [&](RecordError &e) { e.limit = *total; });
     if (reply.moreFollowed && *received != *total)
-        fail(number, inQuotes(text) + ": 'more followed' nur bei vollständiger Antwort");
-    reply.received = int(*received);
-    reply.expected = int(*total);
+        fail(Problem::MoreFollowedButShort, number, text);
+    reply.received = *received;
+    reply.expected = *total;
     return reply;
 }
 
+// A sample in the writer's form: empty for no byte, else 0..255 without leading zeros.
 std::int32_t parseSample(int number, std::string_view field)
 {
     if (field.empty())
         return kNoData;
-    const auto value = integer(field);
-    // A leading minus or plus is no sample even when the number would fit.
-    if (!value || field[0] == '-' || *value > 255)
-        fail(number, inQuotes(field) + " ist kein Abtastwert (0 bis 255)");
+    const auto value = text::parseDecimal(field);
+    if (!value || *value > 255)
+        fail(Problem::BadSample, number, field);
     return std::int32_t(*value);
-}
-
-std::string systemReason(int error)
-{
-    return error != 0 ? std::generic_category().message(error) : "unbekannter Fehler";
 }
 
 } // namespace
@@ -243,14 +244,12 @@ std::string formatRecord(const Record &r)
 
 Record parseRecord(std::string_view text, std::optional<Board> expected)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        fail(1, "Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)");
+    if (text.starts_with("\xEF\xBB\xBF"))
+        fail(Problem::ByteOrderMark, 1);
     const Reader reader(text);
-    for (std::size_t i = 0; i < reader.lineCount(); ++i)
-        if (reader.line(int(i + 1)).find('\r') != std::string_view::npos)
-            fail(int(i + 1), "Zeilenende CR LF oder CR (nur LF erwartet)");
     if (reader.lineCount() == 0 || reader.line(1) != kMagic)
-        fail(1, inQuotes(kMagic) + " erwartet: keine Aufnahme");
+        fail(Problem::NotARecord, 1, reader.lineCount() == 0 ? std::string_view() : reader.line(1),
+             [](RecordError &e) { e.expected = kMagic; });
 
     Record r;
     int n = 2;
@@ -260,27 +259,28 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else if (board == "borvis")
         r.board = Board::Borvis;
     else
-        fail(n, "unbekanntes Board " + inQuotes(board));
+        fail(Problem::UnknownBoard, n, board);
     if (expected && *expected != r.board)
-        fail(n, "Aufnahme von " + std::string(board) + ", nicht von "
-                    + std::string(boardName(*expected)));
+        fail(Problem::OtherBoard, n, board, [&](RecordError &e) { e.expected = boardName(*expected); });
 
     const std::string_view captured = reader.header(++n, "captured");
     const auto stamp = parseTimestamp(captured);
     if (!stamp)
-        fail(n, inQuotes(captured) + " ist keine UTC-Zeit (JJJJ-MM-TTThh:mm:ss.sssZ)");
+        fail(Problem::BadTimestamp, n, captured);
     r.captured = *stamp;
 
     r.timebase = reader.header(++n, "timebase");
     const auto timebase = timebaseIndex(r.board, r.timebase);
     if (!timebase)
-        fail(n, "unbekannte Zeitbasis " + inQuotes(r.timebase));
+        fail(Problem::UnknownTimebase, n, r.timebase);
 
     const std::string_view perSample = reader.header(++n, "seconds_per_sample");
     const double wanted = secondsPerSample(r.board, *timebase);
     if (perSample != number(wanted))
-        fail(n, inQuotes(perSample) + " passt nicht zur Zeitbasis " + r.timebase + " ("
-                    + number(wanted) + " erwartet)");
+        fail(Problem::WrongSecondsPerSample, n, perSample, [&](RecordError &e) {
+            e.expected = number(wanted);
+            e.subject = r.timebase;
+        });
     r.secondsPerSample = wanted;
 
     const std::string_view source = reader.header(++n, "trigger_source");
@@ -291,7 +291,7 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else if (source == "Ext")
         r.triggerSource = TriggerSource::Ext;
     else
-        fail(n, inQuotes(source) + " ist keine Triggerquelle (A, B oder Ext)");
+        fail(Problem::BadTriggerSource, n, source);
 
     const std::string_view edge = reader.header(++n, "edge");
     if (edge == "rising")
@@ -299,7 +299,7 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else if (edge == "falling")
         r.edge = Edge::Falling;
     else
-        fail(n, inQuotes(edge) + " ist keine Flanke (rising oder falling)");
+        fail(Problem::BadEdge, n, edge);
 
     // The first read of a reply that never came is the no-data value, hence -1.
     if (r.board == Board::Tarnel) {
@@ -310,17 +310,16 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
         r.level = reader.headerInt(++n, "level", 0, 255);
         r.head = reader.headerInt(++n, "head", kNoData, 255);
     }
-    ++n;
+    const int replyLine = ++n;
     r.reply = parseReply(n, reader.header(n, "reply"), expectedReplyBytes(r.board, r.channels));
 
     const bool withB = r.channels == 2;
     const std::string_view columns = withB ? "index,time_s,A,B" : "index,time_s,A";
     ++n;
     if (n > int(reader.lineCount()))
-        fail(n, "Spaltenzeile " + inQuotes(columns) + " fehlt");
+        fail(Problem::MissingColumnRow, n, {}, [&](RecordError &e) { e.expected = columns; });
     if (reader.line(n) != columns)
-        fail(n, "Spaltenzeile " + inQuotes(columns) + " erwartet, " + inQuotes(reader.line(n))
-                    + " gefunden");
+        fail(Problem::WrongColumnRow, n, reader.line(n), [&](RecordError &e) { e.expected = columns; });
 
     const int rows = rowCount(r.board);
     const std::size_t fieldCount = withB ? 4 : 3;
@@ -330,100 +329,89 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     for (int index = 0; index < rows; ++index) {
         ++n;
         if (n > int(reader.lineCount()))
-            fail(n, std::to_string(rows) + " Datenzeilen erwartet, nur " + std::to_string(index)
-                        + " gefunden");
+            fail(Problem::TooFewRows, n, {}, [&](RecordError &e) {
+                e.number = index;
+                e.limit = rows;
+            });
         const auto fields = splitFields(reader.line(n));
         if (fields.size() != fieldCount)
-            fail(n, std::to_string(fieldCount) + " Felder erwartet, "
-                        + std::to_string(fields.size()) + " gefunden");
-        const auto readIndex = integer(fields[0]);
-        if (!readIndex || *readIndex != index)
-            fail(n, "Index " + std::to_string(index) + " erwartet, " + inQuotes(fields[0])
-                        + " gefunden");
-        double time = 0;
-        const auto parsedTime =
-            std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), time);
-        if (fields[1].empty() || parsedTime.ec != std::errc()
-            || parsedTime.ptr != fields[1].data() + fields[1].size() || !std::isfinite(time))
-            fail(n, inQuotes(fields[1]) + " ist keine Zeit in Sekunden");
+            fail(Problem::WrongFieldCount, n, {}, [&](RecordError &e) {
+                e.number = (long long)fields.size();
+                e.limit = (long long)fieldCount;
+            });
+        // Index and time exactly as the writer writes them, so that a time that is not the
+        // index times the time per sample is no record of this timebase.
+        if (fields[0] != std::to_string(index))
+            fail(Problem::WrongIndex, n, fields[0], [&](RecordError &e) { e.number = index; });
+        const std::string time = number(sampleTime(r.board, *timebase, index));
+        if (fields[1] != time)
+            fail(Problem::WrongTime, n, fields[1], [&](RecordError &e) {
+                e.expected = time;
+                e.number = index;
+            });
         r.a.push_back(parseSample(n, fields[2]));
         if (withB)
             r.b.push_back(parseSample(n, fields[3]));
     }
     if (int(reader.lineCount()) > n)
-        fail(n + 1, "mehr als " + std::to_string(rows) + " Datenzeilen");
+        fail(Problem::TooManyRows, n + 1, {}, [&](RecordError &e) { e.limit = rows; });
+
+    // Each value in the file is a read that gave a byte: the first read (threshold or head)
+    // and the samples together are as many as the reply line says came. (A reply that
+    // stalled beyond the read time-out and went on leaves gaps anywhere, so where the
+    // values lie is the reply's own.)
+    const auto present = [](const std::vector<std::int32_t> &samples) {
+        return std::count_if(samples.begin(), samples.end(), [](std::int32_t v) { return v != kNoData; });
+    };
+    const std::int32_t first = r.board == Board::Tarnel ? r.threshold : r.head;
+    const long long values = (first != kNoData) + present(r.a) + present(r.b);
+    if (values != r.reply.received)
+        fail(Problem::SamplesDisagreeWithReply, replyLine, {}, [&](RecordError &e) {
+            e.number = values;
+            e.limit = r.reply.received;
+        });
     return r;
 }
 
-void saveRecord(const std::filesystem::path &path, const Record &record)
+void saveRecord(const std::filesystem::path &path, const Record &record, files::FifoOpen fifo)
 {
-    namespace fs = std::filesystem;
-    const std::string text = formatRecord(record);
-    const auto failure = [&](const std::string &reason) {
-        return RecordError("Speichern von '" + path.string() + "' fehlgeschlagen: " + reason);
-    };
-
-    // A name no other save picks: the target's name, a random suffix and ".tmp".
-    std::random_device entropy;
-    const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    fs::path temporary;
-    std::error_code ec;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string suffix = "." + std::to_string(entropy() % 1'000'000) + ".tmp";
-        temporary = directory / (path.filename().string() + suffix);
-        if (!fs::exists(temporary, ec))
-            break;
-    }
-
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw failure(systemReason(errno));
-    errno = 0;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.flush();
-    const int writeError = errno;
-    const bool written = bool(out);
-    out.close();
-    if (!written || !out) {
-        fs::remove(temporary, ec);
-        throw failure(systemReason(writeError != 0 ? writeError : errno));
-    }
-    // rename replaces an existing target on every platform (MoveFileEx on Windows).
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw failure(ec.message());
-    }
+    files::writeFileAtomically(path, formatRecord(record), fifo);
 }
 
 Record loadRecord(const std::filesystem::path &path, std::optional<Board> expected)
 {
     namespace fs = std::filesystem;
-    const auto failure = [&](const std::string &reason) {
-        return RecordError("Öffnen von '" + path.string() + "' fehlgeschlagen: " + reason);
+    const auto failure = [&](Problem problem, std::error_code reason) {
+        RecordError error(problem);
+        error.path = path;
+        error.reason = reason;
+        return error;
     };
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
-        throw failure(ec.message());
-    if (size > kMaxFileBytes)
-        throw failure("Datei ist größer als 1 MiB (" + std::to_string(size) + " Bytes)");
+        throw failure(Problem::CannotOpen, ec);
+    if (size > kMaxFileBytes) {
+        RecordError error = failure(Problem::TooLarge, {});
+        error.number = (long long)size;
+        error.limit = (long long)kMaxFileBytes;
+        throw error;
+    }
 
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw failure(systemReason(errno));
+        throw failure(Problem::CannotOpen, files::lastError());
     std::string text(size, '\0');
     in.read(text.data(), std::streamsize(size));
     text.resize(std::size_t(in.gcount()));
     if (in.bad())
-        throw failure(systemReason(errno));
+        throw failure(Problem::CannotOpen, files::lastError());
     try {
         return parseRecord(text, expected);
-    } catch (const RecordError &error) {
-        throw failure(error.what());
+    } catch (RecordError &error) {
+        error.path = path;
+        throw;
     }
 }
 

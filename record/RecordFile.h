@@ -18,46 +18,50 @@
 //
 // Rows: the whole record (2050 or 451). time_s = index * seconds_per_sample, the double
 // nearest the exact product (sampleTime in Timebases.h), in the shortest form that reads
-// back exactly.
+// back exactly. Every number is written as to_string writes it (no leading zeros, no plus),
+// and the values present (the threshold or head and the samples) are as many as the reply
+// line says came.
 //
-// formatRecord/parseRecord work on text; saveRecord/loadRecord on files. Every failure
-// throws RecordError whose what() is a German sentence for the user: the reader's name the
-// line ("Zeile 17: '300' ist kein Abtastwert (0 bis 255)"), the file functions the path and
-// the system's reason.
+// formatRecord/parseRecord work on text; saveRecord/loadRecord on files. The reader throws
+// RecordError (RecordError.h): a problem, the line and what was found, for each front end
+// to word; saveRecord throws files::FileError.
 #pragma once
 
 #include "Record.h"
+#include "RecordError.h"
+
+#include "AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace record {
 
-class RecordError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Files above this size are refused before they are read.
 inline constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+// A line longer than this is refused before anything else is read of it: the longest line
+// a record holds is a few dozen bytes.
+inline constexpr std::size_t kMaxLineBytes = 4096;
 
 std::string formatRecord(const Record &record);
 
 // Strict: every header key in order, known timebase with its time per sample, the column
-// row, the full row count, indexes in order, each value empty or 0..255, LF line ends, no
-// byte-order mark. With `expected` set, a file of the other board is refused on its board
-// line.
+// row, the full row count, indexes and times as the writer writes them, each value empty
+// or 0..255, as many values as the reply line counts, LF line ends, no line over
+// kMaxLineBytes, no byte-order mark. With `expected` set, a file of the other board is
+// refused on its board line.
 Record parseRecord(std::string_view text, std::optional<Board> expected = std::nullopt);
 
-// Writes a temporary file beside `path` and renames it over `path`, so that a failure
-// never leaves half a file; the temporary file is removed on failure.
-void saveRecord(const std::filesystem::path &path, const Record &record);
+// Through files::writeFileAtomically: the file is whole or not there, also after a power
+// cut; a link is written through, a FIFO or device written into, a directory refused.
+void saveRecord(const std::filesystem::path &path, const Record &record,
+                files::FifoOpen fifo = files::FifoOpen::WaitForReader);
 
-// Refuses files over kMaxFileBytes before reading them, then parses strictly.
+// Refuses files over kMaxFileBytes before reading them, then parses strictly; the error
+// names the file.
 Record loadRecord(const std::filesystem::path &path, std::optional<Board> expected = std::nullopt);
 
 } // namespace record

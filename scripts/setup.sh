@@ -9,10 +9,11 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
 # pull in; ser2net is started by the network port tests only. fonts-liberation2: the faces
 # the windows' captions are laid out for; help2man: the man pages; file: lets CPack find the
-# programs whose libraries make the package's dependencies.
+# programs whose libraries make the package's dependencies; qt6-translations-l10n: Qt's own
+# dialogs in the windows' language.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                     libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
-                    fonts-liberation2 help2man file xdotool
+                    fonts-liberation2 help2man file xdotool qt6-translations-l10n
                     libgensio-dev libwrap0-dev libnsl-dev ser2net)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,

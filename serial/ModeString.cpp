@@ -1,45 +1,22 @@
 // Parses port mode strings and maps port names to device paths.
 #include "ModeString.h"
 
+#include "Decimal.h"
+#include "Quoted.h"
+#include "WhyNot.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-bool fail(std::string *whyNot, std::string reason)
-{
-    if (whyNot)
-        *whyNot = std::move(reason);
-    return false;
-}
-
-std::string quoted(std::string_view text)
-{
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
+using text::fail;
+using text::parseDecimal;
 
 char asciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-// Plain decimal digits without a sign or a leading zero, in int range.
-std::optional<int> parseDecimal(std::string_view text)
-{
-    if (text.empty() || (text.size() > 1 && text.front() == '0'))
-        return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::vector<std::string_view> splitAtCommas(std::string_view text)
@@ -60,7 +37,7 @@ bool parsePortName(std::string_view name, PortConfig &config, std::string *whyNo
                            && asciiUpper(name[1]) == 'O' && asciiUpper(name[2]) == 'M';
     const std::optional<int> number = hasPrefix ? parseDecimal(name.substr(3)) : std::nullopt;
     if (!number || *number < 1 || *number > kMaxPortNumber)
-        return fail(whyNot, "port " + quoted(name) + " is not one of COM1..COM256");
+        return fail(whyNot, "port " + text::quoted(name, '"') + " is not one of COM1..COM256");
     config.portNumber = *number;
     return true;
 }
@@ -70,7 +47,7 @@ bool parseBaud(std::string_view text, PortConfig &config, std::string *whyNot)
     const std::optional<int> baud = parseDecimal(text);
     if (!baud || std::find(std::begin(kStandardBauds), std::end(kStandardBauds), *baud)
                      == std::end(kStandardBauds))
-        return fail(whyNot, "baud rate " + quoted(text) + " is not a standard rate");
+        return fail(whyNot, "baud rate " + text::quoted(text, '"') + " is not a standard rate");
     config.baud = *baud;
     return true;
 }
@@ -82,7 +59,7 @@ bool parseParity(std::string_view text, PortConfig &config, std::string *whyNot)
     case 'N': config.parity = Parity::None; return true;
     case 'E': config.parity = Parity::Even; return true;
     case 'O': config.parity = Parity::Odd; return true;
-    default: return fail(whyNot, "parity " + quoted(text) + " is not N, E or O");
+    default: return fail(whyNot, "parity " + text::quoted(text, '"') + " is not N, E or O");
     }
 }
 
@@ -90,7 +67,7 @@ bool parseDataBits(std::string_view text, PortConfig &config, std::string *whyNo
 {
     const std::optional<int> bits = parseDecimal(text);
     if (!bits || *bits < 5 || *bits > 8)
-        return fail(whyNot, "data bits " + quoted(text) + " is not 5, 6, 7 or 8");
+        return fail(whyNot, "data bits " + text::quoted(text, '"') + " is not 5, 6, 7 or 8");
     config.dataBits = *bits;
     return true;
 }
@@ -99,7 +76,7 @@ bool parseStopBits(std::string_view text, PortConfig &config, std::string *whyNo
 {
     const std::optional<int> bits = parseDecimal(text);
     if (!bits || (*bits != 1 && *bits != 2))
-        return fail(whyNot, "stop bits " + quoted(text) + " is not 1 or 2");
+        return fail(whyNot, "stop bits " + text::quoted(text, '"') + " is not 1 or 2");
     config.stopBits = *bits;
     return true;
 }
@@ -110,7 +87,7 @@ std::optional<PortConfig> parseModeString(std::string_view mode, std::string *wh
 {
     const size_t nameEnd = mode.find_first_of(",:");
     if (nameEnd == std::string_view::npos) {
-        fail(whyNot, "mode " + quoted(mode) + " is not \"COMn,baud,parity,data bits,stop bits\"");
+        fail(whyNot, "mode " + text::quoted(mode, '"') + " is not \"COMn,baud,parity,data bits,stop bits\"");
         return std::nullopt;
     }
     PortConfig config;
@@ -118,7 +95,7 @@ std::optional<PortConfig> parseModeString(std::string_view mode, std::string *wh
         return std::nullopt;
     const std::vector<std::string_view> settings = splitAtCommas(mode.substr(nameEnd + 1));
     if (settings.size() != 4) {
-        fail(whyNot, "mode " + quoted(mode) + " needs baud, parity, data bits and stop bits after the port");
+        fail(whyNot, "mode " + text::quoted(mode, '"') + " needs baud, parity, data bits and stop bits after the port");
         return std::nullopt;
     }
     if (!parseBaud(settings[0], config, whyNot) || !parseParity(settings[1], config, whyNot)

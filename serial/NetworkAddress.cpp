@@ -1,8 +1,11 @@
 // Parses network port names.
 #include "NetworkAddress.h"
 
+#include "Decimal.h"
+#include "Quoted.h"
+#include "WhyNot.h"
+
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -20,20 +23,7 @@ constexpr std::size_t kMaxHostLength = 253;
 constexpr int kMaxTcpPort = 65535;
 constexpr std::string_view kForm = "is not rfc2217://HOST:PORT or tcp://HOST:PORT";
 
-bool fail(std::string *whyNot, std::string reason)
-{
-    if (whyNot)
-        *whyNot = std::move(reason);
-    return false;
-}
-
-std::string quoted(std::string_view text)
-{
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
+using text::fail;
 
 // "what \"text\" in \"name\" reason", built by appending.
 std::string partReason(std::string_view what, std::string_view text, std::string_view name,
@@ -41,9 +31,9 @@ std::string partReason(std::string_view what, std::string_view text, std::string
 {
     std::string result(what);
     result.push_back(' ');
-    result += quoted(text);
+    result += text::quoted(text, '"');
     result += " in ";
-    result += quoted(name);
+    result += text::quoted(name, '"');
     result.push_back(' ');
     result.append(reason);
     return result;
@@ -99,11 +89,8 @@ bool isIpv6Literal(std::string_view host)
 
 std::optional<int> parsePort(std::string_view text)
 {
-    if (text.empty() || text.front() == '0' || !std::all_of(text.begin(), text.end(), isDigit))
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value > kMaxTcpPort)
+    const std::optional<int> value = text::parseDecimal(text);
+    if (!value || *value < 1 || *value > kMaxTcpPort)
         return std::nullopt;
     return value;
 }
@@ -121,7 +108,7 @@ std::optional<NetworkAddress> parseNetworkAddress(std::string_view name, std::st
     const std::string_view rest = scheme ? name.substr(scheme->prefix.size()) : name;
     const std::size_t colon = rest.rfind(':');
     if (!scheme || colon == std::string_view::npos) {
-        std::string reason = quoted(name);
+        std::string reason = text::quoted(name, '"');
         reason.push_back(' ');
         reason.append(kForm);
         fail(whyNot, std::move(reason));

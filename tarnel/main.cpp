@@ -4,6 +4,7 @@
 #include "SerialPort.h"
 #include "TForm1.h"
 #include "Termination.h"
+#include "Translations.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     ui::substituteDesignFonts();
+    ui::useWindowLanguage(portadvice::Language::German);
     QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     ui::closeWindowsOnTermination();

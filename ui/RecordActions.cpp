@@ -1,7 +1,9 @@
 #include "RecordActions.h"
 
+#include "AtomicFile.h"
 #include "CursorOverlay.h"
 #include "FileDialog.h"
+#include "FileErrorText.h"
 #include "Guard.h"
 #include "MeasurementWindow.h"
 #include "PaintBox.h"
@@ -9,12 +11,12 @@
 #include "ReplyStatus.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <stdexcept>
@@ -40,7 +42,7 @@ QString openedRecordText(const QString &fileName, const record::Record &shown)
         shown.captured.time_since_epoch().count(), Qt::UTC);
     QString text = QStringLiteral("Datei %1, aufgenommen %2 UTC")
                        .arg(fileName, captured.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
-    const QString reply = replyStatusText(shown.reply.received, shown.reply.expected);
+    const QString reply = replyStatusText(shown.reply.received, shown.reply.expected, shown.reply.moreFollowed);
     if (!reply.isEmpty())
         text += QStringLiteral(" – ") + reply;
     return text;
@@ -110,8 +112,13 @@ void RecordActions::saveRecord()
     const auto path = chooseFile(&m_window, {FileDialogMode::Save, QStringLiteral("Aufnahme speichern"),
                                              proposedName(QStringLiteral("csv")), recordFilter(),
                                              QStringLiteral("csv")});
-    if (path)
-        record::saveRecord(toPath(*path), *shown);
+    if (!path)
+        return;
+    try {
+        record::saveRecord(toPath(*path), *shown, files::FifoOpen::FailWithoutReader);
+    } catch (const files::FileError &error) {
+        throw std::runtime_error(saveErrorText(error).toStdString());
+    }
 }
 
 void RecordActions::openRecord()
@@ -121,7 +128,13 @@ void RecordActions::openRecord()
     if (!path)
         return;
     // Read and checked in full before anything in the window changes.
-    const record::Record opened = record::loadRecord(toPath(*path), m_view.board);
+    const record::Record opened = [&] {
+        try {
+            return record::loadRecord(toPath(*path), m_view.board);
+        } catch (const record::RecordError &error) {
+            throw std::runtime_error(openErrorText(error).toStdString());
+        }
+    }();
     m_applyRecord(opened);
     m_statusLine.setText(openedRecordText(QFileInfo(*path).fileName(), opened));
     shownChanged();
@@ -134,14 +147,18 @@ void RecordActions::savePicture()
                                              QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png")});
     if (!path)
         return;
-    // QSaveFile writes beside the target and renames it into place on commit.
-    QSaveFile file(*path);
-    const bool saved = file.open(QIODevice::WriteOnly) && m_area.image().save(&file, "PNG")
-                       && file.commit();
-    if (!saved)
-        throw std::runtime_error(QStringLiteral("Speichern von '%1' fehlgeschlagen: %2")
-                                     .arg(*path, file.errorString())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !m_area.image().save(&buffer, "PNG"))
+        throw std::runtime_error(QStringLiteral("Speichern von '%1' fehlgeschlagen: das Bild ließ sich nicht als PNG schreiben")
+                                     .arg(*path)
                                      .toStdString());
+    try {
+        files::writeFileAtomically(toPath(*path), std::string_view(png.constData(), std::size_t(png.size())),
+                                   files::FifoOpen::FailWithoutReader);
+    } catch (const files::FileError &error) {
+        throw std::runtime_error(saveErrorText(error).toStdString());
+    }
 }
 
 void RecordActions::copyPicture()

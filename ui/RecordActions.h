@@ -3,7 +3,7 @@
 //
 //   "Aufnahme speichern…" Ctrl+S   the shown record as a record file (atomic)
 //   "Aufnahme öffnen…"    Ctrl+O   a record file of this board, read strictly, then shown
-//   "Bild speichern…"     Ctrl+Shift+S  the drawing area as PNG, pixel for pixel
+//   "Bild speichern…"     Ctrl+Shift+S  the drawing area as PNG, pixel for pixel (atomic)
 //   "Bild kopieren"       Ctrl+C   the same image to the clipboard
 //   "Messwerte"           Ctrl+M   opens or closes the measurement window
 //
@@ -73,7 +73,7 @@ private:
 };
 
 // The status line after opening: "Datei tarnel-….csv, aufgenommen 16.12.2026 14:55:02 UTC",
-// followed by the reply status when the reply of that capture was short.
+// followed by the reply status when the reply of that capture was short or too long.
 QString openedRecordText(const QString &fileName, const record::Record &shown);
 
 } // namespace ui

@@ -4,19 +4,25 @@
 #include "ChildProcess.h"
 #include "Models.h"
 #include "PtyPair.h"
+#include "FileTesting.h"
 #include "RecordFile.h"
+#include "ScriptedBoard.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -246,7 +252,7 @@ TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
     ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_TRUE(lines[0].starts_with("boardctl: ")) << lines[0];
     EXPECT_NE(lines[0].find(path("bad.csv")), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("Zeile 12: '300'"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0], "boardctl: " + path("bad.csv") + ": line 12: '300' is not a sample (0 to 255)");
 }
 
 TEST_F(BoardctlTest, VaroWriteSetsTheLatchesAndReadPollsAsThePanelDoes)
@@ -389,6 +395,152 @@ TEST_F(BoardctlTest, InterruptOfALongRunKeepsEveryFileWhole)
     ASSERT_GE(lines.size(), 3u);
     for (const std::string &line : lines)
         EXPECT_EQ(fieldsOf(line).size(), 13u) << line;
+}
+
+TEST_F(BoardctlTest, AReplyTooLongIsNamedSoAndGivesExitOne)
+{
+    // One channel: 2051 bytes asked for, 2052 sent.
+    PtyPair pty;
+    ScriptedBoard board(pty, {{2, {{0, std::string(2052, '\x40')}}}});
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", pty.slavePath(), "--channels", "1", "--out",
+                                     path("rec.csv")});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.err, "boardctl: capture 1: reply too long: 2051 of 2051 bytes, more followed\n");
+    EXPECT_EQ(record::loadRecord(path("rec.csv")).reply, (record::Reply{2051, 2051, true}));
+    EXPECT_EQ(board.finish(), std::string("\xAA\x00", 2));
+}
+
+TEST_F(BoardctlTest, AnOutputThatCannotBeWrittenIsRefusedBeforeTheBoardIsAsked)
+{
+    fs::create_directory(path("folder"));
+    std::ofstream(path("plain")) << "a file";
+    std::ofstream(path("notes.csv")) << "my notes\n";
+    const struct {
+        Args args;
+        std::string message;
+    } cases[] = {
+        {{"tarnel", "capture", "--out", path("missing/rec.csv")},
+         "cannot write " + path("missing/rec.csv") + ": No such file or directory"},
+        {{"tarnel", "capture", "--out", path("folder")}, "cannot write " + path("folder") + ": Is a directory"},
+        {{"borvis", "capture", "--count", "2", "--out", path("plain/r{n}.csv")},
+         "cannot write " + path("plain/r000001.csv") + ": Not a directory"},
+        {{"tarnel", "capture", "--measure", "--out", path("notes.csv")},
+         "cannot write " + path("notes.csv")
+             + ": it holds something other than this log (its first line is not the header)"},
+        {{"varo", "read", "--out", path("folder")}, "cannot write " + path("folder") + ": Is a directory"},
+        {{"varo", "read", "--out", path("missing/io.csv")},
+         "cannot write " + path("missing/io.csv") + ": No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        PtyPair board;
+        Args args = c.args;
+        args.insert(args.end(), {"--port", board.slavePath()});
+        const Outcome run = runBoardctl(args);
+        EXPECT_EQ(run.code, 4) << run.err;
+        EXPECT_EQ(run.err, "boardctl: " + c.message + "\n");
+        EXPECT_EQ(board.readAtBoard(1, 100), "") << "the board was asked";
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "notes.csv", "plain"}));
+}
+
+TEST_F(BoardctlTest, OutWritesThroughALinkAndIntoAFifoOrADevice)
+{
+    Boardsim board("tarnel");
+    const Args capture{"tarnel", "capture", "--port", board.device, "--out"};
+    const auto captureTo = [&](const std::string &out) {
+        Args args = capture;
+        args.push_back(out);
+        return runBoardctl(args);
+    };
+
+    std::ofstream(path("real.csv")) << "old";
+    fs::create_symlink("real.csv", path("link.csv"));
+    ASSERT_EQ(captureTo(path("link.csv")).code, 0);
+    EXPECT_TRUE(fs::is_symlink(path("link.csv")));
+    EXPECT_EQ(record::loadRecord(path("real.csv")).reply.received, 4101);
+
+    makeFifo(path("fifo"));
+    std::string fromFifo;
+    std::thread reader([&] { fromFifo = contentOf(path("fifo")); });
+    const Outcome toFifo = captureTo(path("fifo"));
+    reader.join();
+    ASSERT_EQ(toFifo.code, 0) << toFifo.err;
+    EXPECT_EQ(record::parseRecord(fromFifo).reply.received, 4101);
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+
+    makeNullDevice(path("null"));
+    ASSERT_EQ(captureTo(path("null")).code, 0);
+    EXPECT_TRUE(fs::is_character_file(path("null"))) << "the device stays a device";
+
+    // A log of rows through a link, continued by a second run.
+    fs::create_symlink("rows.csv", path("log-link.csv"));
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--measure", "--out", path("log-link.csv")})
+                      .code,
+                  0);
+    const std::vector<std::string> rows = linesOf(contentOf(path("rows.csv")));
+    ASSERT_EQ(rows.size(), 3u) << "one header, a row per run";
+    EXPECT_TRUE(rows[0].starts_with("time,a_min"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"fifo", "link.csv", "log-link.csv", "null", "real.csv", "rows.csv"}));
+}
+
+// The lines of a log as a reader finds it: all whole but perhaps the last.
+void expectWholeRows(const std::string &log, std::size_t fields, std::size_t atLeast)
+{
+    std::vector<std::string> lines = linesOf(log);
+    if (!log.empty() && log.back() != '\n')
+        lines.pop_back();   // at most one partial last line
+    ASSERT_GE(lines.size(), atLeast) << log;
+    for (const std::string &line : lines)
+        EXPECT_EQ(fieldsOf(line).size(), fields) << line;
+}
+
+TEST_F(BoardctlTest, ALogGrowsWhileItIsWrittenAndSurvivesAKillAndAHangUp)
+{
+    Boardsim board("varo");
+    for (const int sig : {SIGKILL, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const std::string log = path(sig == SIGKILL ? "killed.csv" : "hung-up.csv");
+        ChildProcess reading(BOARDCTL_PATH, {"varo", "read", "--port", board.device, "--count", "0", "--every",
+                                             "0.02", "--out", log});
+        // Rows are there while the run goes on, as `tail -f` shows them.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (linesOf(contentOf(log)).size() < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(linesOf(contentOf(log)).size(), 4u) << reading.errorOutput();
+        reading.signal(sig);
+        const std::optional<int> status = reading.waitExit();
+        ASSERT_TRUE(status);
+        if (sig == SIGHUP) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
+            EXPECT_EQ(reading.errorOutput(), "boardctl: interrupted\n");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status)) << *status;
+        }
+        const std::string text = contentOf(log);
+        EXPECT_TRUE(text.starts_with("time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din\n"));
+        expectWholeRows(text, 10, 4);
+    }
+}
+
+TEST_F(BoardctlTest, AFullDiskEndsALogWithExitFourAndKeepsEveryRowWritten)
+{
+    // A file system of two pages under the log.
+    fs::create_directory(path("small"));
+    if (::mount("tmpfs", path("small").c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno)
+                     << " (the append writer's own test covers a full file system)";
+    Boardsim board("tarnel");
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", board.device, "--count", "0", "--measure",
+                                     "--out", path("small/log.csv")});
+    const std::string text = contentOf(path("small/log.csv"));
+    ::umount2(path("small").c_str(), MNT_DETACH);
+    EXPECT_EQ(run.code, 4) << run.err;
+    EXPECT_EQ(run.err, "boardctl: cannot write " + path("small/log.csv") + ": No space left on device\n");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "no row cut short";
+    expectWholeRows(text, 13, 10);
 }
 
 TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)

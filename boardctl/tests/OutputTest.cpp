@@ -1,8 +1,10 @@
-// The file names of the --out pattern, the row log that appears complete or not at all,
-// and the measurement rows.
+// The file names of the --out pattern, the row log that grows row by row, and the
+// measurement rows.
 #include "MeasureRows.h"
 #include "OutputFiles.h"
 #include "TempFolder.h"
+
+#include "FileError.h"
 
 #include <gtest/gtest.h>
 
@@ -47,28 +49,29 @@ std::string readFile(const fs::path &path)
 
 using RowLogTest = TempFolderTest;
 
-TEST_F(RowLogTest, FileAppearsWithAllRowsOnlyWhenFinished)
+TEST_F(RowLogTest, RowsAreInTheFileAsTheyComeAndALogIsContinued)
 {
     const fs::path target = m_dir / "log.csv";
-    std::ofstream(target, std::ios::binary) << "an older log\n";
-    RowLog log(target.string());
-    log.write("time,x");
-    log.write("1,2");
-    EXPECT_EQ(readFile(target), "an older log\n");
-    EXPECT_EQ(entries().size(), 2u);   // the old log and the temporary file beside it
-    log.finish();
-    EXPECT_EQ(readFile(target), "time,x\n1,2\n");
+    {
+        RowLog log(target.string(), "time,x");
+        EXPECT_EQ(readFile(target), "time,x\n");
+        log.write("1,2");
+        EXPECT_EQ(readFile(target), "time,x\n1,2\n");
+    }
+    RowLog(target.string(), "time,x").write("3,4");
+    EXPECT_EQ(readFile(target), "time,x\n1,2\n3,4\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"log.csv"});
 }
 
-TEST_F(RowLogTest, UnfinishedLogLeavesNothingAndUnwritableFolderIsAnError)
+TEST_F(RowLogTest, AnotherFileOrAnUnwritableOneIsRefusedBeforeAndAtTheStart)
 {
-    {
-        RowLog log((m_dir / "log.csv").string());
-        log.write("time,x");
+    std::ofstream(m_dir / "other.csv") << "time,y\n1,2\n";
+    for (const fs::path &refused : {m_dir / "other.csv", m_dir / "missing" / "log.csv", m_dir}) {
+        EXPECT_THROW(RowLog::check(refused.string(), "time,x"), files::FileError) << refused;
+        EXPECT_THROW(RowLog(refused.string(), "time,x"), files::FileError) << refused;
     }
-    EXPECT_TRUE(entries().empty());
-    EXPECT_THROW(RowLog((m_dir / "missing" / "log.csv").string()), FileError);
+    EXPECT_EQ(readFile(m_dir / "other.csv"), "time,y\n1,2\n");
+    EXPECT_NO_THROW(RowLog::check("", "time,x")) << "standard output";
 }
 
 record::Record sineRecord(int periodSamples, double secondsPerSample)

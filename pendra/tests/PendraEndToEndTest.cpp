@@ -2,8 +2,10 @@
 // serial port: outputs reach the board, inputs reach the window.
 #include "BoardServer.h"
 #include "LineIdle.h"
+#include "PictureBox.h"
 #include "RecordingMessages.h"
 #include "SerialPort.h"
+#include "SilentBoard.h"
 #include "VaroBoard.h"
 #include "VaroWindow.h"
 
@@ -14,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <streambuf>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -92,6 +97,91 @@ TEST(PendraEndToEndTest, OutputsReachTheBoardAndInputsTheWindow)
         << printed.text();
 
     window.close();
+}
+
+// The simulated board, passing on only the first `answerLimit` answer bytes of each poll
+// (a poll begins with the output write 16): a board that answers short, or not at all.
+class AnswerLimitedBoard : public BoardModel {
+public:
+    AnswerLimitedBoard(std::ostream &out, std::atomic<int> &answerLimit) : m_board(out), m_limit(answerLimit) {}
+
+    int baud() const override { return m_board.baud(); }
+    BoardReply receive(std::uint8_t byte) override
+    {
+        if (byte == 16 && !m_awaitingValue)
+            m_answered = 0;
+        m_awaitingValue = byte == 16 && !m_awaitingValue;
+        BoardReply reply = m_board.receive(byte);
+        std::vector<std::uint8_t> passed;
+        for (const std::uint8_t answer : reply.bytes)
+            if (m_answered++ < m_limit)
+                passed.push_back(answer);
+        reply.bytes = passed;
+        return reply;
+    }
+
+private:
+    VaroBoard m_board;
+    std::atomic<int> &m_limit;
+    int m_answered = 0;
+    bool m_awaitingValue = false;   // the byte after 16 is the output value
+};
+
+bool inputsBlank(const pendra::VARO &window)
+{
+    for (int row = 1; row <= 4; ++row) {
+        if (!window.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(row))->text().isEmpty() ||
+            window.findChild<pendra::PictureBox *>(QStringLiteral("Picture%1").arg(row))->shapeWidthTwips() != 0)
+            return false;
+    }
+    for (int number = 9; number <= 16; ++number)
+        if (window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(number))->isChecked())
+            return false;
+    return window.findChild<QLineEdit *>("Text5")->text().isEmpty();
+}
+
+// A board that does not answer, or answers short, is shown as no reply: every input blank
+// and the caption naming the device; the next whole reply brings the values back.
+TEST(PendraEndToEndTest, NoReplyIsShownAsSuchUntilAReplyComesWhole)
+{
+    std::ostringstream printed;
+    std::atomic<int> answerLimit{9};
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<BoardModel>()> board;
+        int answerLimit;   // -1: the board cannot recover
+    };
+    const Case cases[] = {
+        {"boardsim's silent board", [&] { return makeSilentBoard(printed); }, -1},
+        {"no answer", [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); }, 0},
+        {"AinA only", [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); }, 2},
+        {"all but the inputs", [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); }, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answerLimit = c.answerLimit;
+        BoardServer server(c.board(), BoardServerOptions{.fast = true});
+        setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
+        SerialPort port;
+        ui::RecordingMessages messages;
+        pendra::VARO window(port);
+        ASSERT_TRUE(messages.shown.empty()) << "COM1 did not open";
+
+        const QString noReply = QStringLiteral("VARO Interface – No reply from board on ") +
+                                QString::fromStdString(server.devicePath());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == noReply; }, 3 * kDeadlineMs))
+            << window.windowTitle().toStdString();
+        EXPECT_TRUE(inputsBlank(window));
+        if (c.answerLimit >= 0) {
+            answerLimit = 9;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "VARO Interface"; }, 3 * kDeadlineMs))
+                << window.windowTitle().toStdString();
+            EXPECT_FALSE(window.findChild<QLineEdit *>("Text5")->text().isEmpty());
+            EXPECT_TRUE(window.findChild<QLineEdit *>("Text1")->text().endsWith(" V"));
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        window.close();
+    }
 }
 
 } // namespace

@@ -241,13 +241,17 @@ TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{65, 11}));
 }
 
-TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
+// The cases run in this order on one window: a reply that did not come whole shows
+// nothing and makes the next tick wait for a quiet line before it clears the buffer; the
+// next full reply shows its values again.
+TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputsOfAFullReplyOnly)
 {
     struct Case {
         const char *name;
         std::vector<int> checkedOutputs;   // box numbers 1..8
         int outputByte;
         std::deque<int> answers;           // four words (high, low), then the inputs
+        bool quietFirst;                   // the last reply left the line out of step
         std::array<float, 4> widthsTwips;
         std::array<int, 4> widthsPixels;
         std::array<const char *, 4> voltTexts;
@@ -255,11 +259,15 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
         std::set<int> checkedInputs;       // box numbers 9..16
     };
     const Case cases[] = {
-        {"boxes 1 and 3; words 1023, 0, 1, none; inputs 5", {1, 3}, 5,
-         {3, 255, 0, 0, 0, 1, -1, -1, 5}, {3886.25f, 50.0f, 53.75f, 50.0f}, {259, 3, 4, 3},
-         {"5.115 V", "0 V", "0.005 V", "0 V"}, "5", {9, 11}},
-        {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, {50.0f, 50.0f, 50.0f, 50.0f},
-         {3, 3, 3, 3}, {"0 V", "0 V", "0 V", "0 V"}, "-1", {9, 10, 11, 12, 13, 14, 15, 16}},
+        {"boxes 1 and 3; words 1023, 0, 1, 767; inputs 5", {1, 3}, 5,
+         {3, 255, 0, 0, 0, 1, 2, 255, 5}, false, {3886.25f, 50.0f, 53.75f, 2926.25f}, {259, 3, 4, 195},
+         {"5.115 V", "0 V", "0.005 V", "3.835 V"}, "5", {9, 11}},
+        {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, false, {}, {}, {"", "", "", ""}, "", {}},
+        {"short: AinA only", {2}, 2, {3, 255}, true, {}, {}, {"", "", "", ""}, "", {}},
+        {"a byte beyond the inputs", {}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 255, 7}, true, {}, {}, {"", "", "", ""}, "", {}},
+        {"whole again; inputs 255", {8}, 128, {0, 0, 0, 0, 0, 0, 0, 0, 255}, true,
+         {50.0f, 50.0f, 50.0f, 50.0f}, {3, 3, 3, 3}, {"0 V", "0 V", "0 V", "0 V"}, "255",
+         {9, 10, 11, 12, 13, 14, 15, 16}},
     };
     open({"COM1"});
     for (const Case &c : cases) {
@@ -272,13 +280,18 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
         tick();
 
         std::deque<int> answers = c.answers;
-        auto next = [&answers] {
+        int came = 0;
+        auto next = [&] {
             const int value = answers.empty() ? -1 : answers.front();
             if (!answers.empty())
                 answers.pop_front();
+            came += value >= 0;
             return read(value);
         };
-        std::vector<SerialCall> expected{sent(16), sent(c.outputByte), cleared()};
+        std::vector<SerialCall> expected{sent(16), sent(c.outputByte)};
+        if (c.quietFirst)
+            expected.push_back({SerialCall::Quiet, 50, {}});
+        expected.push_back(cleared());
         for (int command = 56; command <= 59; ++command) {
             expected.push_back(sent(command));
             expected.push_back(next());
@@ -287,6 +300,8 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
         }
         expected.push_back(sent(32));
         expected.push_back(next());
+        if (came == 9)   // all came: a look for one more
+            expected.push_back({SerialCall::Look, answers.empty() ? 0 : 1, {}});
         EXPECT_EQ(line.calls, expected);
         EXPECT_EQ(line.sentBytes(), (std::vector<int>{16, c.outputByte, 56, 1, 57, 1, 58, 1, 59, 1, 32}));
 
@@ -305,6 +320,54 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputs)
     }
 }
 
+// Beside "VARO Interface" the caption says what is wrong with the board, for as long as it
+// is, and nothing once a reply came whole.
+TEST_F(VaroWindowTest, CaptionSaysWhatIsWrongWithTheBoard)
+{
+    const std::deque<int> whole{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char *name;
+        std::set<std::string> ports;
+        std::string lost;
+        std::deque<int> answers;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"whole reply", {"COM1"}, "", whole, "VARO Interface"},
+        {"nothing answers", {"COM1"}, "", {}, "VARO Interface – No reply from board on /dev/ttyVARO1"},
+        {"short reply", {"COM1"}, "", {3, 255, 0}, "VARO Interface – No reply from board on /dev/ttyVARO1"},
+        {"nothing answers on COM2", {"COM2"}, "", {}, "VARO Interface – No reply from board on /dev/ttyVARO2"},
+        {"too long", {"COM1"}, "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 9},
+         "VARO Interface – Reply too long from board on /dev/ttyVARO1"},
+        {"no port", {}, "", {}, "VARO Interface – No port open"},
+        {"port went away", {"COM1"}, "/dev/ttyUSB0", {},
+         "VARO Interface – Connection to board lost – waiting for /dev/ttyUSB0"},
+    };
+    qputenv("SERIAL_COM1", "/dev/ttyVARO1");
+    qputenv("SERIAL_COM2", "/dev/ttyVARO2");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        static_cast<FakeSerialLine &>(line) = FakeSerialLine();
+        messages.shown.clear();
+        open(c.ports);
+        EXPECT_EQ(window->windowTitle(), "VARO Interface");
+        line.lost = c.lost;
+        line.answers = c.answers;
+        tick();
+        EXPECT_EQ(window->windowTitle(), c.caption);
+        // It says so until a reply comes whole from a port that is there.
+        line.lost.clear();
+        line.answers = whole;
+        tick();
+        EXPECT_EQ(window->windowTitle(), c.ports.empty() ? c.caption : QStringLiteral("VARO Interface"));
+        // The caption is all: no box, however long the board stays away.
+        EXPECT_EQ(messages.texts(), c.ports.empty() ? QStringList{"COM Error"} : QStringList{});
+    }
+    qunsetenv("SERIAL_COM1");
+    qunsetenv("SERIAL_COM2");
+}
+
 TEST_F(VaroWindowTest, WideBarIsCutAtItsPictureBoxEdge)
 {
     open({"COM1"});
@@ -314,13 +377,13 @@ TEST_F(VaroWindowTest, WideBarIsCutAtItsPictureBoxEdge)
     const auto pixel = [&](int x) { return box->grab().toImage().pixelColor(x, middle); };
     const QColor background = pixel(inside.right());
 
-    line.answers = {3, 255};  // 1023: 259 of the box's 265 pixels
+    line.answers = {3, 255, 0, 0, 0, 0, 0, 0, 0};  // AinA 1023: 259 of the box's 265 pixels
     tick();
     const QColor bar = pixel(inside.left() + 258);
     EXPECT_NE(bar, background);
     EXPECT_EQ(pixel(inside.left() + 259), background);
 
-    line.answers = {255, 255};  // 65535: far wider than the box
+    line.answers = {255, 255, 0, 0, 0, 0, 0, 0, 0};  // AinA 65535: far wider than the box
     tick();
     EXPECT_EQ(pixel(inside.right()), bar);
     EXPECT_NE(pixel(box->width() - 1), bar);  // the border still shows
@@ -334,19 +397,6 @@ TEST_F(VaroWindowTest, ClosingClosesThePortOnce)
     EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
     window.reset();
     EXPECT_EQ(line.count(SerialCall::Close), 1);
-}
-
-TEST_F(VaroWindowTest, CaptionTellsOfAPortThatWentAwayUntilItIsBack)
-{
-    open({"COM1"});
-    line.lost = "/dev/ttyUSB0";
-    tick();
-    EXPECT_EQ(window->windowTitle(),
-              "VARO Interface – Verbindung zum Board verloren – warte auf /dev/ttyUSB0");
-    line.lost.clear();
-    tick();
-    EXPECT_EQ(window->windowTitle(), "VARO Interface");
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(VaroWindowTest, PollUnderWayMeetsNoSecondTickAndClosingGivesItUp)

@@ -1,7 +1,9 @@
-// The record file: exact text, round trips per board and channel mode, the table of files
-// the reader refuses with their line, and the atomic save.
+// The record file: exact text, round trips of every file the writer makes, the table of
+// files the reader refuses with their problem and line, and the save.
 #include "RecordFile.h"
 #include "Timebases.h"
+
+#include "FileError.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,9 @@ Record tarnelRecord(int channels)
     r.secondsPerSample = 1e-6;
     r.channels = channels;
     r.threshold = 128;
-    r.reply = {expectedReplyBytes(Board::Tarnel, channels),
-               expectedReplyBytes(Board::Tarnel, channels), false};
+    // Every byte came but B's second, which a two-channel record lacks.
+    const int expected = expectedReplyBytes(Board::Tarnel, channels);
+    r.reply = {channels == 2 ? expected - 1 : expected, expected, false};
     for (int i = 0; i < rowCount(Board::Tarnel); ++i) {
         r.a.push_back((i * 7) % 256);
         if (channels == 2)
@@ -57,7 +60,8 @@ Record borvisRecord()
     r.edge = Edge::Falling;
     r.level = 255;
     r.head = kNoData;
-    r.reply = {600, 903, false};
+    // No head byte, 300 samples of A and 150 of B.
+    r.reply = {450, 903, false};
     for (int i = 0; i < rowCount(Board::Borvis); ++i) {
         r.a.push_back(i < 300 ? i % 256 : kNoData);
         r.b.push_back(i < 150 ? 255 - i % 256 : kNoData);
@@ -83,14 +87,25 @@ std::string replaceLine(std::string text, int number, const std::string &with)
                         with.empty() ? "" : with + "\n");
 }
 
-std::string errorOf(const std::string &text, std::optional<Board> expected = std::nullopt)
+// The problem the reader finds, or nothing when it accepts the text.
+std::optional<RecordError> errorOf(const std::string &text, std::optional<Board> expected = std::nullopt)
 {
     try {
         parseRecord(text, expected);
     } catch (const RecordError &error) {
-        return error.what();
+        return error;
     }
-    return "(accepted)";
+    return std::nullopt;
+}
+
+std::optional<RecordError> errorOfFile(const fs::path &file, std::optional<Board> expected = std::nullopt)
+{
+    try {
+        loadRecord(file, expected);
+    } catch (const RecordError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 class TempDir : public ::testing::Test {
@@ -128,7 +143,7 @@ TEST(RecordFile, TarnelTextStartsAsTheFormatShows)
               "# edge: rising\n"
               "# channels: 2\n"
               "# threshold: 128\n"
-              "# reply: 4101 of 4101 bytes\n"
+              "# reply: 4100 of 4101 bytes\n"
               "index,time_s,A,B\n"
               "0,0,128,45\n"
               "1,1e-06,130,\n");
@@ -147,7 +162,7 @@ TEST(RecordFile, BorvisWritesLevelAndHeadInsteadOfChannels)
     EXPECT_EQ(lineOf(text, 7), "# edge: falling");
     EXPECT_EQ(lineOf(text, 8), "# level: 255");
     EXPECT_EQ(lineOf(text, 9), "# head: -1");
-    EXPECT_EQ(lineOf(text, 10), "# reply: 600 of 903 bytes");
+    EXPECT_EQ(lineOf(text, 10), "# reply: 450 of 903 bytes");
     EXPECT_EQ(lineOf(text, 11 + 451), "450,0.15,,");
 }
 
@@ -174,12 +189,11 @@ TEST(RecordFile, TimeColumnIsTheNearestDoubleToIndexTimesSecondsPerSample)
 TEST(RecordFile, ReplyLineCarriesTheMoreFollowedVerdict)
 {
     Record r = tarnelRecord(2);
-    r.reply.moreFollowed = true;
+    r.b[1] = 7;
+    r.reply = {4101, 4101, true};
     const std::string text = formatRecord(r);
     EXPECT_EQ(lineOf(text, 10), "# reply: 4101 of 4101 bytes, more followed");
     EXPECT_EQ(parseRecord(text).reply, (Reply{4101, 4101, true}));
-    EXPECT_EQ(parseRecord(replaceLine(text, 10, "# reply: 100 of 4101 bytes")).reply,
-              (Reply{100, 4101, false}));
 }
 
 class RoundTrip : public TempDir, public ::testing::WithParamInterface<int> {};
@@ -197,87 +211,223 @@ TEST_P(RoundTrip, SavedAndOpenedRecordIsEqual)
 // 0: borvis; 1 and 2: tarnel with one or two channels.
 INSTANTIATE_TEST_SUITE_P(BoardsAndChannelModes, RoundTrip, ::testing::Values(0, 1, 2));
 
+// Records as captures leave them, at every timebase of each board and channel mode, with
+// the reply in turn complete, complete with more after it, missing, cut short, or with
+// gaps where it stalled past the read time-out and went on.
+Record capturedRecord(Board board, int channels, int timebase, std::string_view shape)
+{
+    Record r;
+    r.board = board;
+    r.captured = stamp();
+    r.timebase = timebaseCaption(board, timebase);
+    r.secondsPerSample = secondsPerSample(board, timebase);
+    r.channels = channels;
+    r.level = board == Board::Borvis ? 17 : 0;
+    // Whether read i of the reply (0: threshold or head) gave a byte.
+    const auto came = [&](int i) {
+        return shape == "complete" || shape == "more followed" || (shape == "short" && i < 1000)
+               || (shape == "gaps" && (i < 100 || (i > 300 && i % 3 == 0)));
+    };
+    const auto value = [&](int i) { return came(i) ? std::int32_t((i * 37) % 256) : kNoData; };
+    (board == Board::Tarnel ? r.threshold : r.head) = value(0);
+    const int rows = rowCount(board);
+    for (int i = 0; i < rows; ++i) {
+        r.a.push_back(value(1 + i));
+        if (channels == 2)
+            r.b.push_back(value(1 + rows + i));
+    }
+    const int expected = expectedReplyBytes(board, channels);
+    int received = 0;
+    for (int i = 0; i < expected; ++i)
+        received += came(i);
+    r.reply = {received, expected, shape == "more followed"};
+    return r;
+}
+
+// Records as captures leave them, at every timebase of each board and channel mode, with
+// the reply in turn complete, complete with more after it, missing, cut short, or with
+// gaps where it stalled past the read time-out and went on.
+std::vector<Record> everyShapeOfRecord()
+{
+    constexpr std::string_view kShapes[] = {"complete", "more followed", "none", "short", "gaps"};
+    std::vector<Record> records;
+    for (const Board board : {Board::Tarnel, Board::Borvis})
+        for (const int channels : board == Board::Tarnel ? std::vector{1, 2} : std::vector{2})
+            for (int timebase = 0; timebase < timebaseCount(board); ++timebase)
+                records.push_back(capturedRecord(board, channels, timebase, kShapes[timebase % 5]));
+    return records;
+}
+
+TEST(RecordFile, EveryRecordTheWriterMakesIsReadBackAsItWas)
+{
+    const std::vector<Record> records = everyShapeOfRecord();
+    ASSERT_EQ(records.size(), std::size_t(12 * 2 + 10));
+    for (const Record &r : records) {
+        try {
+            EXPECT_EQ(parseRecord(formatRecord(r)), r);
+        } catch (const RecordError &error) {
+            ADD_FAILURE() << r.timebase << " " << r.reply.received << ": problem " << int(error.problem)
+                          << " in line " << error.line << " at '" << error.found << "'";
+        }
+    }
+}
+
 struct BadFile {
     const char *name;
     std::string text;
-    std::string error;
+    Problem problem;
+    int line;
+    std::string found = {};
     std::optional<Board> expected = std::nullopt;
 };
 
-TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsLine)
+TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsProblemAndLine)
 {
     const std::string good = formatRecord(tarnelRecord(2));
     const std::string oneChannel = formatRecord(tarnelRecord(1));
     const std::string row17 = lineOf(good, 17);   // "5,5e-06,35,110"
+    const std::string longLine(kMaxLineBytes + 1, '7');
     const std::vector<BadFile> cases = {
-        {"missing key", replaceLine(good, 7, ""),
-         "Zeile 7: '# edge: …' erwartet, '# channels: 2' gefunden"},
-        {"unknown board", replaceLine(good, 2, "# board: zora"),
-         "Zeile 2: unbekanntes Board 'zora'"},
-        {"other board", good, "Zeile 2: Aufnahme von tarnel, nicht von borvis", Board::Borvis},
-        {"unknown timebase", replaceLine(good, 4, "# timebase: 3us/Teil"),
-         "Zeile 4: unbekannte Zeitbasis '3us/Teil'"},
+        {"missing key", replaceLine(good, 7, ""), Problem::WrongHeader, 7, "# channels: 2"},
+        {"header cut off", "# boardhost record\n# board: tarnel\n", Problem::MissingHeader, 3},
+        {"unknown board", replaceLine(good, 2, "# board: zora"), Problem::UnknownBoard, 2, "zora"},
+        {"other board", good, Problem::OtherBoard, 2, "tarnel", Board::Borvis},
+        {"unknown timebase", replaceLine(good, 4, "# timebase: 3us/Teil"), Problem::UnknownTimebase, 4, "3us/Teil"},
         {"time per sample off the timebase", replaceLine(good, 5, "# seconds_per_sample: 2e-06"),
-         "Zeile 5: '2e-06' passt nicht zur Zeitbasis 25us/Teil (1e-06 erwartet)"},
-        {"bad captured time", replaceLine(good, 3, "# captured: 2026-13-16T14:55:02.123Z"),
-         "Zeile 3: '2026-13-16T14:55:02.123Z' ist keine UTC-Zeit (JJJJ-MM-TTThh:mm:ss.sssZ)"},
+         Problem::WrongSecondsPerSample, 5, "2e-06"},
+        {"bad captured time", replaceLine(good, 3, "# captured: 2026-13-16T14:55:02.123Z"), Problem::BadTimestamp,
+         3, "2026-13-16T14:55:02.123Z"},
+        {"trigger source", replaceLine(good, 6, "# trigger_source: C"), Problem::BadTriggerSource, 6, "C"},
+        {"edge", replaceLine(good, 7, "# edge: up"), Problem::BadEdge, 7, "up"},
+        {"three channels", replaceLine(good, 8, "# channels: 3"), Problem::BadHeaderNumber, 8, "3"},
+        {"channels with a leading zero", replaceLine(good, 8, "# channels: 02"), Problem::BadHeaderNumber, 8, "02"},
+        {"threshold with a plus", replaceLine(good, 9, "# threshold: +128"), Problem::BadHeaderNumber, 9, "+128"},
+        {"threshold -0", replaceLine(good, 9, "# threshold: -0"), Problem::BadHeaderNumber, 9, "-0"},
         {"reply of another length", replaceLine(good, 10, "# reply: 2051 of 2051 bytes"),
-         "Zeile 10: Antwortlänge 2051 passt nicht, 4101 erwartet"},
-        {"wrong column row", replaceLine(good, 11, "index,time_s,A"),
-         "Zeile 11: Spaltenzeile 'index,time_s,A,B' erwartet, 'index,time_s,A' gefunden"},
-        {"2049 rows", replaceLine(good, 2061, ""),
-         "Zeile 2061: 2050 Datenzeilen erwartet, nur 2049 gefunden"},
-        {"2051 rows", good + "2050,0.00205,1,1\n", "Zeile 2062: mehr als 2050 Datenzeilen"},
-        {"index out of order", replaceLine(good, 17, "6,5e-06,35,110"),
-         "Zeile 17: Index 5 erwartet, '6' gefunden"},
-        {"300", replaceLine(good, 17, "5,5e-06,300,110"),
-         "Zeile 17: '300' ist kein Abtastwert (0 bis 255)"},
-        {"-1", replaceLine(good, 17, "5,5e-06,35,-1"),
-         "Zeile 17: '-1' ist kein Abtastwert (0 bis 255)"},
-        {"12a", replaceLine(good, 17, "5,5e-06,12a,110"),
-         "Zeile 17: '12a' ist kein Abtastwert (0 bis 255)"},
-        {"B value in a one-channel file", replaceLine(oneChannel, 17, "5,5e-06,35,110"),
-         "Zeile 17: 3 Felder erwartet, 4 gefunden"},
-        {"time not a number", replaceLine(good, 17, "5,abc,35,110"),
-         "Zeile 17: 'abc' ist keine Zeit in Sekunden"},
-        {"BOM", "\xEF\xBB\xBF" + good,
-         "Zeile 1: Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)"},
-        {"CRLF", replaceLine(good, 1, "# boardhost record\r"),
-         "Zeile 1: Zeilenende CR LF oder CR (nur LF erwartet)"},
-        {"not a record", "a,b\n1,2\n", "Zeile 1: '# boardhost record' erwartet: keine Aufnahme"},
-        {"empty", "", "Zeile 1: '# boardhost record' erwartet: keine Aufnahme"},
+         Problem::WrongReplyLength, 10},
+        {"reply not counted", replaceLine(good, 10, "# reply: all of it"), Problem::BadReply, 10, "all of it"},
+        {"reply count with a leading zero", replaceLine(good, 10, "# reply: 04100 of 4101 bytes"),
+         Problem::BadReply, 10, "04100 of 4101 bytes"},
+        {"more received than expected", replaceLine(good, 10, "# reply: 4102 of 4101 bytes"),
+         Problem::ReceivedOutOfRange, 10, "4102 of 4101 bytes"},
+        {"more followed a short reply", replaceLine(good, 10, "# reply: 4100 of 4101 bytes, more followed"),
+         Problem::MoreFollowedButShort, 10, "4100 of 4101 bytes, more followed"},
+        {"wrong column row", replaceLine(good, 11, "index,time_s,A"), Problem::WrongColumnRow, 11,
+         "index,time_s,A"},
+        {"2049 rows", replaceLine(good, 2061, ""), Problem::TooFewRows, 2061},
+        {"2051 rows", good + "2050,0.00205,1,1\n", Problem::TooManyRows, 2062},
+        {"index out of order", replaceLine(good, 17, "6,5e-06,35,110"), Problem::WrongIndex, 17, "6"},
+        {"index with a leading zero", replaceLine(good, 17, "05,5e-06,35,110"), Problem::WrongIndex, 17, "05"},
+        {"300", replaceLine(good, 17, "5,5e-06,300,110"), Problem::BadSample, 17, "300"},
+        {"-1", replaceLine(good, 17, "5,5e-06,35,-1"), Problem::BadSample, 17, "-1"},
+        {"12a", replaceLine(good, 17, "5,5e-06,12a,110"), Problem::BadSample, 17, "12a"},
+        {"sample with leading zeros", replaceLine(good, 17, "5,5e-06,035,110"), Problem::BadSample, 17, "035"},
+        {"B value in a one-channel file", replaceLine(oneChannel, 17, "5,5e-06,35,110"), Problem::WrongFieldCount,
+         17},
+        {"time not a number", replaceLine(good, 17, "5,abc,35,110"), Problem::WrongTime, 17, "abc"},
+        {"negative time", replaceLine(good, 17, "5,-5e-06,35,110"), Problem::WrongTime, 17, "-5e-06"},
+        {"time far off", replaceLine(good, 17, "5,1e308,35,110"), Problem::WrongTime, 17, "1e308"},
+        {"time with a flipped bit", replaceLine(good, 17, "5,5.000000000000001e-06,35,110"), Problem::WrongTime,
+         17, "5.000000000000001e-06"},
+        {"time in another form", replaceLine(good, 17, "5,0.000005,35,110"), Problem::WrongTime, 17, "0.000005"},
+        {"a sample missing of a complete reply",
+         replaceLine(replaceLine(good, 10, "# reply: 4101 of 4101 bytes"), 13, "1,1e-06,130,"),
+         Problem::SamplesDisagreeWithReply, 10},
+        {"a sample more than the reply counts", replaceLine(good, 13, "1,1e-06,130,9"),
+         Problem::SamplesDisagreeWithReply, 10},
+        {"a silent board's record with a threshold", replaceLine(good, 10, "# reply: 0 of 4101 bytes"),
+         Problem::SamplesDisagreeWithReply, 10},
+        {"BOM", "\xEF\xBB\xBF" + good, Problem::ByteOrderMark, 1},
+        {"CRLF", replaceLine(good, 1, "# boardhost record\r"), Problem::CarriageReturn, 1},
+        {"CR in a row", replaceLine(good, 17, "5,5e-06,35,110\r"), Problem::CarriageReturn, 17},
+        {"a line too long", replaceLine(good, 17, "5,5e-06,35," + longLine), Problem::LineTooLong, 17},
+        {"not a record", "a,b\n1,2\n", Problem::NotARecord, 1, "a,b"},
+        {"empty", "", Problem::NotARecord, 1},
     };
     ASSERT_EQ(row17, "5,5e-06,35,110");
-    for (const BadFile &bad : cases)
-        EXPECT_EQ(errorOf(bad.text, bad.expected), bad.error) << bad.name;
-}
-
-TEST_F(TempDir, FileOverOneMebibyteIsRefusedBeforeReading)
-{
-    const fs::path file = m_dir / "big.csv";
-    std::ofstream(file, std::ios::binary) << formatRecord(tarnelRecord(2)) << std::string(2 * 1024 * 1024, '#');
-    try {
-        loadRecord(file);
-        FAIL() << "accepted";
-    } catch (const RecordError &error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Öffnen von '" + file.string()
-                      + "' fehlgeschlagen: Datei ist größer als 1 MiB ("
-                      + std::to_string(fs::file_size(file)) + " Bytes)");
+    for (const BadFile &bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const std::optional<RecordError> error = errorOf(bad.text, bad.expected);
+        ASSERT_TRUE(error) << "accepted";
+        EXPECT_EQ(error->problem, bad.problem);
+        EXPECT_EQ(error->line, bad.line);
+        EXPECT_EQ(error->found, bad.found);
+        EXPECT_TRUE(error->path.empty());
     }
 }
 
-TEST_F(TempDir, LineErrorOfAFileNamesPathAndLine)
+TEST(RecordFile, ProblemsCarryTheDetailsTheirWordingNeeds)
 {
-    const fs::path file = m_dir / "bad.csv";
-    std::ofstream(file, std::ios::binary) << replaceLine(formatRecord(tarnelRecord(2)), 17, "5,5e-06,300,110");
-    try {
-        loadRecord(file, Board::Tarnel);
-        FAIL() << "accepted";
-    } catch (const RecordError &error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Öffnen von '" + file.string()
-                      + "' fehlgeschlagen: Zeile 17: '300' ist kein Abtastwert (0 bis 255)");
+    const std::string good = formatRecord(tarnelRecord(2));
+    const auto details = [](const std::optional<RecordError> &e) {
+        return e ? std::tuple(e->expected, e->subject, e->number, e->limit)
+                 : std::tuple(std::string("(accepted)"), std::string(), 0LL, 0LL);
+    };
+    using Details = std::tuple<std::string, std::string, long long, long long>;
+    EXPECT_EQ(details(errorOf(replaceLine(good, 7, ""))), (Details{"# edge: ", "", 0, 0}));
+    EXPECT_EQ(details(errorOf(good, Board::Borvis)), (Details{"borvis", "", 0, 0}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 5, "# seconds_per_sample: 2e-06"))),
+              (Details{"1e-06", "25us/Teil", 0, 0}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 9, "# threshold: 256"))), (Details{"", "threshold", -1, 255}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 10, "# reply: 2051 of 2051 bytes"))), (Details{"", "", 2051, 4101}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 10, "# reply: 4102 of 4101 bytes"))), (Details{"", "", 0, 4101}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 11, "index,time_s,A"))), (Details{"index,time_s,A,B", "", 0, 0}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 2061, ""))), (Details{"", "", 2049, 2050}));
+    EXPECT_EQ(details(errorOf(good + "2050,0.00205,1,1\n")), (Details{"", "", 0, 2050}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5,5e-06,35"))), (Details{"", "", 3, 4}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 17, "6,5e-06,35,110"))), (Details{"", "", 5, 0}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5,5e-6,35,110"))), (Details{"5e-06", "", 5, 0}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 13, "1,1e-06,130,9"))), (Details{"", "", 4101, 4100}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5," + std::string(5000, '1')))), (Details{"", "", 5002, 4096}));
+    EXPECT_EQ(details(errorOf("x\n")), (Details{"# boardhost record", "", 0, 0}));
+}
+
+TEST(RecordFile, ALongLineIsRefusedAtOnceAndOnlyItsStartIsKept)
+{
+    // One line of a megabyte, as a file that is no record may hold.
+    const std::string megabyte(1'000'000, 'x');
+    const std::optional<RecordError> atFirst = errorOf(megabyte);
+    ASSERT_TRUE(atFirst);
+    EXPECT_EQ(atFirst->problem, Problem::LineTooLong);
+    EXPECT_EQ(atFirst->number, 1'000'000);
+    EXPECT_TRUE(atFirst->found.empty());
+
+    // A long value in a header: what is kept of it is enough for any quote, no more.
+    const std::string header = "# boardhost record\n# board: " + std::string(4000, 'z') + "\n";
+    const std::optional<RecordError> board = errorOf(header);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->problem, Problem::UnknownBoard);
+    EXPECT_EQ(board->found, std::string(244, 'z'));
+}
+
+TEST_F(TempDir, OpeningNamesTheFileWithItsProblem)
+{
+    const fs::path big = m_dir / "big.csv";
+    std::ofstream(big, std::ios::binary) << formatRecord(tarnelRecord(2)) << std::string(2 * 1024 * 1024, '#');
+    const fs::path bad = m_dir / "bad.csv";
+    std::ofstream(bad, std::ios::binary) << replaceLine(formatRecord(tarnelRecord(2)), 17, "5,5e-06,300,110");
+    const fs::path none = m_dir / "none.csv";
+    const struct {
+        fs::path file;
+        Problem problem;
+        int line;
+        long long number;
+        std::error_code reason;
+    } cases[] = {
+        {big, Problem::TooLarge, 0, (long long)fs::file_size(big), {}},
+        {bad, Problem::BadSample, 17, 0, {}},
+        {none, Problem::CannotOpen, 0, 0, std::make_error_code(std::errc::no_such_file_or_directory)},
+        {m_dir, Problem::CannotOpen, 0, 0, std::make_error_code(std::errc::is_a_directory)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        const std::optional<RecordError> error = errorOfFile(c.file, Board::Tarnel);
+        ASSERT_TRUE(error) << "accepted";
+        EXPECT_EQ(error->path, c.file);
+        EXPECT_EQ(error->problem, c.problem);
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_EQ(error->number, c.number);
+        EXPECT_EQ(error->reason, c.reason);
     }
 }
 
@@ -308,22 +458,10 @@ TEST_F(TempDir, SaveIntoAFolderThatCannotBeWrittenNamesPathAndReasonAndLeavesNot
         try {
             saveRecord(target, tarnelRecord(2));
             ADD_FAILURE() << target << " saved";
-        } catch (const RecordError &error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Speichern von '" + target.string() + "' fehlgeschlagen: " + reason);
+        } catch (const files::FileError &error) {
+            EXPECT_EQ(error.path(), target);
+            EXPECT_EQ(error.reason(), reason);
         }
         EXPECT_EQ(entries(), std::vector<fs::path>{notAFolder}) << target;
-    }
-}
-
-TEST_F(TempDir, OpeningAMissingFileNamesPathAndReason)
-{
-    const fs::path file = m_dir / "none.csv";
-    try {
-        loadRecord(file);
-        FAIL() << "accepted";
-    } catch (const RecordError &error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Öffnen von '" + file.string() + "' fehlgeschlagen: No such file or directory");
     }
 }

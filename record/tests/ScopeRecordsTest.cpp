@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace record;
 
 TEST(ScopeRecords, TarnelSettingsSurviveTheRecordForEveryTimebaseSourceEdgeAndMode)
@@ -14,6 +16,7 @@ TEST(ScopeRecords, TarnelSettingsSurviveTheRecordForEveryTimebaseSourceEdgeAndMo
         werte.WerteA[i] = i % 256;
         werte.WerteB[i] = i % 3 == 0 ? kNoData : 255 - i % 256;
     }
+    const int bytesOfB = int(std::count_if(werte.WerteB.begin(), werte.WerteB.end(), [](int v) { return v != kNoData; }));
     for (int zeitbasis = 0; zeitbasis < int(tarnel::kTimebases.size()); ++zeitbasis)
         for (std::uint8_t source : {tarnel::kSourceA, tarnel::kSourceB, tarnel::kSourceExternal})
             for (std::uint8_t flanke : {tarnel::kEdgeRising, tarnel::kEdgeFalling})
@@ -24,8 +27,10 @@ TEST(ScopeRecords, TarnelSettingsSurviveTheRecordForEveryTimebaseSourceEdgeAndMo
                     settings.Triggerquelle = source;
                     settings.Flanke = flanke;
                     settings.ZweiKanal = zweiKanal;
+                    // The threshold, A whole, and B's bytes in two-channel mode.
+                    const int received = 1 + tarnel::kSamplesPerChannel + (zweiKanal == 1 ? bytesOfB : 0);
                     const Record r = toRecord(settings, werte, 77,
-                                              tarnel::ReplyStatus{10, tarnel::replyLength(zweiKanal)}, Timestamp{});
+                                              tarnel::ReplyStatus{received, tarnel::replyLength(zweiKanal)}, Timestamp{});
                     const Record back = parseRecord(formatRecord(r), Board::Tarnel);
                     const tarnel::CaptureSettings read = tarnelSettings(back);
                     ASSERT_EQ(tarnel::Steuerbyte(read), tarnel::Steuerbyte(settings));
@@ -55,7 +60,7 @@ TEST(ScopeRecords, BorvisSettingsSurviveTheRecordForEveryTimebase)
         borvis::applyTimebase(settings, timebase);
         settings.Triggerquelle = borvis::kSourceB;
         settings.Flanke = borvis::kEdgeFalling;
-        const Record r = toRecord(settings, werte, 200, borvis::AufnahmeResult{33, 500},
+        const Record r = toRecord(settings, werte, 200, borvis::AufnahmeResult{33, 1 + 451},
                                   Timestamp{});
         const Record back = parseRecord(formatRecord(r), Board::Borvis);
         EXPECT_EQ(back.timebase, timebase.caption);
@@ -67,7 +72,7 @@ TEST(ScopeRecords, BorvisSettingsSurviveTheRecordForEveryTimebase)
         EXPECT_EQ(read.Zeitbit3, timebase.Zeitbit3);
         EXPECT_EQ(back.level, 200);
         EXPECT_EQ(back.head, 33);
-        EXPECT_EQ(back.reply, (Reply{500, 903, false}));
+        EXPECT_EQ(back.reply, (Reply{452, 903, false}));
     }
     borvis::CaptureSettings slowest;
     borvis::applyTimebase(slowest, borvis::kTimebases[9]);

@@ -10,6 +10,10 @@
 #include "RecordingMessages.h"
 #include "ScriptedFiles.h"
 
+#ifndef _WIN32
+#include "FileTesting.h"
+#endif
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -46,7 +51,7 @@ record::Record squareRecord()
     r.timebase = "25us/Teil";
     r.secondsPerSample = 1e-6;
     r.threshold = 128;
-    r.reply = {4101, 4101, false};
+    r.reply = {4100, 4101, false};   // all but the gap in B
     for (int i = 0; i < record::rowCount(r.board); ++i) {
         r.a.push_back(i % 50 < 25 ? 200 : 40);
         r.b.push_back(i % 256);
@@ -90,7 +95,10 @@ protected:
 
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList filesInDir() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir dir;
     ui::RecordingMessages messages;
@@ -193,23 +201,37 @@ TEST_F(RecordActionsTest, SavingIntoAFolderThatCannotBeWrittenShowsPathAndReason
     EXPECT_EQ(status->text(), "reply status");
 }
 
-TEST_F(RecordActionsTest, OpeningAGoodFileShowsItAndNamesFileAndCaptureTime)
+TEST_F(RecordActionsTest, OpeningAGoodFileShowsItAndNamesFileCaptureTimeAndTheReplysVerdict)
 {
-    record::Record saved = squareRecord();
-    saved.reply = {100, 4101, false};
-    record::saveRecord(path("tarnel-x.csv").toStdString(), saved);
-    ui::ScriptedFiles files;
-    files.answers = {path("tarnel-x.csv")};
+    // A reply of which only the threshold and 99 samples of A came; one that came whole
+    // with more after it.
+    record::Record shortReply = squareRecord();
+    shortReply.reply = {100, 4101, false};
+    std::fill(shortReply.a.begin() + 99, shortReply.a.end(), record::kNoData);
+    std::fill(shortReply.b.begin(), shortReply.b.end(), record::kNoData);
+    record::Record tooLong = squareRecord();
+    tooLong.b[20] = 20;
+    tooLong.reply = {4101, 4101, true};
+    const std::pair<record::Record, const char *> cases[] = {
+        {shortReply, "Antwort unvollständig: 100 von 4101 Bytes"},
+        {tooLong, "Antwort zu lang: Aufnahme vermutlich verschoben"},
+    };
+    for (const auto &[saved, verdict] : cases) {
+        SCOPED_TRACE(verdict);
+        record::saveRecord(path("tarnel-x.csv").toStdString(), saved);
+        ui::ScriptedFiles files;
+        files.answers = {path("tarnel-x.csv")};
+        applied.clear();
 
-    actions->openRecordAction->trigger();
+        actions->openRecordAction->trigger();
 
-    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
-    ASSERT_EQ(applied.size(), 1u);
-    EXPECT_EQ(applied[0], saved);
-    EXPECT_EQ(status->text(), QString::fromUtf8("Datei tarnel-x.csv, aufgenommen 16.12.2026 "
-                                                "14:55:02 UTC – Antwort unvollständig: 100 von "
-                                                "4101 Bytes"));
-    EXPECT_EQ(files.asked.at(0).request.mode, ui::FileDialogMode::Open);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0], saved);
+        EXPECT_EQ(status->text(), QString::fromUtf8("Datei tarnel-x.csv, aufgenommen 16.12.2026 14:55:02 UTC – ")
+                                      + QString::fromUtf8(verdict));
+        EXPECT_EQ(files.asked.at(0).request.mode, ui::FileDialogMode::Open);
+    }
 }
 
 TEST_F(RecordActionsTest, AFileThatFailsShowsTheErrorAndChangesNothing)
@@ -234,6 +256,12 @@ TEST_F(RecordActionsTest, AFileThatFailsShowsTheErrorAndChangesNothing)
         {"borvis.csv", record::formatRecord(borvis), "Zeile 2: Aufnahme von borvis, nicht von tarnel"},
         {"big.csv", good + std::string(2 * 1024 * 1024, '#'), "Datei ist größer als 1 MiB"},
         {"missing.csv", "", "No such file or directory"},
+        // A megabyte on one line, answered at once in a few words.
+        {"megabyte.csv", std::string(1'000'000, 'x'), "Zeile 1: Zeile mit 1000000 Bytes (höchstens 4096 erwartet)"},
+        // What the file says is shown escaped: the box's text neither stops at the NUL nor
+        // holds the escape sequence.
+        {"escape.csv", "# boardhost record\n# board: \x1b[31m" + std::string(1, '\0') + "red\n",
+         "Zeile 2: unbekanntes Board '\\x1b[31m\\x00red'"},
     };
     ui::ScriptedFiles files;
     for (const Case &c : cases) {
@@ -247,10 +275,58 @@ TEST_F(RecordActionsTest, AFileThatFailsShowsTheErrorAndChangesNothing)
             << messages.shown[0].text.toStdString();
         EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8(c.error)))
             << messages.shown[0].text.toStdString();
+        EXPECT_LT(messages.shown[0].text.size(), 200);
+        EXPECT_FALSE(std::any_of(messages.shown[0].text.begin(), messages.shown[0].text.end(),
+                                 [](QChar character) { return character.unicode() < 0x20; }));
     }
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(status->text(), "reply status");
 }
+
+#ifndef _WIN32
+TEST_F(RecordActionsTest, SavesWriteThroughLinksAndIntoDevicesAndRefuseFoldersAndFifosWithoutReader)
+{
+    showRecord();
+    const std::filesystem::path folder = dir.path().toStdString();
+    writeText(folder / "real.csv", "old");
+    std::filesystem::create_symlink("real.csv", folder / "link.csv");
+    makeFifo(folder / "fifo");
+    makeNullDevice(folder / "null");
+    std::filesystem::create_directory(folder / "folder");
+    struct Case {
+        QAction *action;
+        const char *target;
+        const char *reason;   // nullptr: saved
+    };
+    const Case cases[] = {
+        {actions->saveRecordAction, "link.csv", nullptr},
+        {actions->savePictureAction, "null", nullptr},
+        {actions->saveRecordAction, "folder", "Is a directory"},
+        // Nobody reads the FIFO: the box says so at once instead of the window hanging.
+        {actions->savePictureAction, "fifo", "No such device or address"},
+        {actions->saveRecordAction, "fifo", "No such device or address"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        ui::ScriptedFiles files;
+        files.answers = {path(c.target)};
+        messages.shown.clear();
+        c.action->trigger();
+        if (!c.reason) {
+            EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text,
+                      "Speichern von '" + path(c.target) + "' fehlgeschlagen: " + QString::fromUtf8(c.reason));
+        }
+    }
+    EXPECT_EQ(record::loadRecord(folder / "real.csv"), *shown);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.csv"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
+    EXPECT_TRUE(std::filesystem::is_character_file(folder / "null"));
+    EXPECT_EQ(filesInDir(), (QStringList{"fifo", "folder", "link.csv", "null", "real.csv"}));
+}
+#endif
 
 TEST_F(RecordActionsTest, PictureIsTheDrawingAreaPixelForPixelWithoutTheCursorLines)
 {

@@ -2,10 +2,10 @@
 
 #include "Guard.h"
 #include "Messages.h"
+#include "ModeString.h"
 #include "NumberText.h"
 #include "PictureBox.h"
 #include "PortFailure.h"
-#include "ReplyStatus.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
@@ -22,7 +22,6 @@ namespace pendra {
 namespace {
 
 struct Texts {
-    static constexpr const char *kCaption = "VARO Interface";
     static constexpr const char *kComError = "COM Error";
     static constexpr const char *kCom1Error = "COM1 Error";
     static constexpr const char *kCom2Error = "COM2 Error";
@@ -53,7 +52,7 @@ VARO::VARO(SerialLine &line, QWidget *parent)
     : QWidget(parent), m_lineThread(line)
 {
     setObjectName(QStringLiteral("VARO"));
-    setWindowTitle(QString::fromLatin1(Texts::kCaption));
+    setWindowTitle(QString::fromLatin1(kPanelCaption));
     setFont(boldFont(VaroLayout::kWindowFontPoints));
     setFixedSize(twipsToPixels(VaroLayout::kClientWidth, logicalDpiX()),
                  twipsToPixels(VaroLayout::kClientHeight, logicalDpiY()));
@@ -204,6 +203,7 @@ void VARO::moveTo(Com com, const char *errorText)
         m_lineThread.abandon(m_pollJob);
         m_polling = false;
     }
+    m_reply = ReplyState::NotYet;
     m_lineThread.post([com](SerialLine &line) { return movePort(line, com); },
                       [this, errorText](bool opened, const ui::LineState &line) {
                           showLineState(line);
@@ -246,28 +246,34 @@ void VARO::Timer1Timer()
         [outputValue](SerialLine &line) { return pollBoard(line, outputValue); },
         [this, outputValue](const PollReadings &readings, const ui::LineState &line) {
             m_polling = false;
+            m_reply = replyState(readings);
             showLineState(line);
             showReadings(outputValue, readings);
         });
 }
 
+Com VARO::selectedCom() const
+{
+    return Option1->isChecked() ? Com::Com1 : Com::Com2;
+}
+
 void VARO::showLineState(const ui::LineState &line)
 {
-    const QString caption = QString::fromLatin1(Texts::kCaption);
-    const QString lost = ui::lostPortText(line.lostDevice);
-    setWindowTitle(lost.isEmpty() ? caption : caption + QStringLiteral(" – ") + lost);
+    const PanelState state{line.portOpen, devicePathForPort(int(selectedCom())), line.lostDevice, m_reply};
+    setWindowTitle(QString::fromStdString(panelCaption(state)));
 }
 
 void VARO::showReadings(int outputValue, const PollReadings &readings)
 {
     Text8->setText(text(NumberText(outputValue)));
+    const InputsShown shown = inputsShown(readings);
     for (std::size_t row = 0; row < m_pictures.size(); ++row) {
-        m_pictures[row]->setShapeWidthTwips(shapeWidthTwips(readings.words[row]));
-        m_analogTexts[row]->setText(text(ainVoltText(readings.words[row])));
+        m_pictures[row]->setShapeWidthTwips(shown.barWidthsTwips[row]);
+        m_analogTexts[row]->setText(text(shown.voltTexts[row]));
     }
-    Text5->setText(text(NumberText(readings.digitalInputs)));
+    Text5->setText(text(shown.dinText));
     for (int bit = 0; bit < 8; ++bit)
-        m_inputBoxes[bit]->setChecked(inputBit(readings.digitalInputs, bit));
+        m_inputBoxes[bit]->setChecked(shown.dinBits[bit]);
 }
 
 } // namespace pendra

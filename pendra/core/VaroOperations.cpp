@@ -22,15 +22,25 @@ int ReadAinByte(SerialLine &line, int command)
     return line.READBYTE();
 }
 
-int ReadAinWord(SerialLine &line, int command)
+WordAnswers ReadAinAnswers(SerialLine &line, int command)
 {
     line.SENDBYTE(command);
     const int high = line.READBYTE();
     // The board sends the low byte only when asked, after the high byte (or its time-out).
     line.SENDBYTE(VaroCommand::kLowByteRequest);
     const int low = line.READBYTE();
-    const int word = high * 256 + low;
+    return {high, low};
+}
+
+int wordOf(const WordAnswers &answers)
+{
+    const int word = answers.high * 256 + answers.low;
     return word < 0 ? 0 : word;
+}
+
+int ReadAinWord(SerialLine &line, int command)
+{
+    return wordOf(ReadAinAnswers(line, command));
 }
 
 void WriteAout(SerialLine &line, int command, int value)

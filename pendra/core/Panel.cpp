@@ -1,6 +1,7 @@
 #include "Panel.h"
 
 #include "NumberText.h"
+#include "ReplyFraming.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
@@ -12,6 +13,11 @@ namespace {
 const char *modeOf(Com com)
 {
     return com == Com::Com1 ? PanelConstants::kModeCom1 : PanelConstants::kModeCom2;
+}
+
+int came(int answer)
+{
+    return answer == SerialLine::kNoData ? 0 : 1;
 }
 
 } // namespace
@@ -47,12 +53,32 @@ PollReadings pollBoard(SerialLine &line, int outputByte)
 PollReadings readInputs(SerialLine &line)
 {
     // A late answer of the last tick would otherwise shift every read of this one.
-    line.CLEARBUFFER();
+    framing::beginExchange(line);
     PollReadings readings;
-    for (int row = 0; row < int(readings.words.size()); ++row)
-        readings.words[row] = ReadAinWord(line, VaroCommand::kReadAinWordFirst + row);
+    for (int row = 0; row < int(readings.words.size()); ++row) {
+        const WordAnswers answers = ReadAinAnswers(line, VaroCommand::kReadAinWordFirst + row);
+        readings.words[row] = wordOf(answers);
+        readings.answers += came(answers.high) + came(answers.low);
+    }
     readings.digitalInputs = ReadDin(line);
+    readings.answers += came(readings.digitalInputs);
+    readings.moreFollowed = framing::endExchange(line, readings.answers, PollReadings::kAnswers);
     return readings;
+}
+
+InputsShown inputsShown(const PollReadings &readings)
+{
+    InputsShown shown;
+    if (!readings.full())
+        return shown;
+    for (std::size_t row = 0; row < readings.words.size(); ++row) {
+        shown.barWidthsTwips[row] = shapeWidthTwips(readings.words[row]);
+        shown.voltTexts[row] = ainVoltText(readings.words[row]);
+    }
+    shown.dinText = NumberText(readings.digitalInputs);
+    for (int bit = 0; bit < 8; ++bit)
+        shown.dinBits[bit] = inputBit(readings.digitalInputs, bit);
+    return shown;
 }
 
 int outputByte(const std::array<bool, 8> &checkedByBit)

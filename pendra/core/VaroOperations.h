@@ -29,9 +29,18 @@ void WriteDout(SerialLine &line, int value);
 int ReadDin(SerialLine &line);
 // Sends the command (48..51); returns the answer unchanged.
 int ReadAinByte(SerialLine &line, int command);
-// Sends the command (56..59), reads the high byte, sends 1, reads the low byte. Returns
+// The two answers of a two-byte analog read as READBYTE gave them, no-data values included.
+struct WordAnswers {
+    int high;
+    int low;
+};
+
+// Sends the command (56..59), reads the high byte, sends 1, reads the low byte.
+WordAnswers ReadAinAnswers(SerialLine &line, int command);
 // high * 256 + low, or 0 when that sum is negative; neither answer is range-checked, so a
 // missing low byte after a high byte of 3 gives 767.
+int wordOf(const WordAnswers &answers);
+// ReadAinAnswers, as a word.
 int ReadAinWord(SerialLine &line, int command);
 // Sends the command (64 or 65) and the output value; reads nothing.
 void WriteAout(SerialLine &line, int command, int value);

@@ -7,6 +7,7 @@
 
 #include "LineThread.h"
 #include "Panel.h"
+#include "PanelCaption.h"
 #include "VaroLayout.h"
 
 #include <QWidget>
@@ -57,12 +58,15 @@ private:
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
     void showReadings(int outputValue, const PollReadings &readings);
-    // The caption names a port that went away while it is waited for.
+    // The caption names a port that went away while it is waited for, and says when the
+    // last poll's reply did not come whole.
     void showLineState(const ui::LineState &line);
+    Com selectedCom() const;
 
     ui::LineThread m_lineThread;
     ui::LineThread::JobId m_pollJob = 0;
     bool m_polling = false;   // a poll has been posted and its readings are not shown yet
+    ReplyState m_reply = ReplyState::NotYet;   // of the last poll shown
 
     // Controls keep the names of the window's design.
     QGroupBox *Frame1;

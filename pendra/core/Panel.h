@@ -38,15 +38,37 @@ bool movePort(SerialLine &line, Com com);
 
 // The inputs read by one poll cycle.
 struct PollReadings {
+    // Two answers for each analog word, one for the digital inputs.
+    static constexpr int kAnswers = 9;
+
     std::array<int, 4> words{};   // "AinA".."AinD", each 0 or more
     int digitalInputs = 0;        // as read, the no-data value included
+    int answers = 0;              // answers that came, of kAnswers
+    bool moreFollowed = false;    // bytes came beyond the last answer
+
+    // Every answer came and nothing after them: the values are the board's own. Otherwise
+    // a missing answer became part of a word (as 0 or a shifted byte) and a late or extra
+    // byte may have shifted the others.
+    bool full() const { return answers == kAnswers && !moreFollowed; }
 };
 
 // One poll cycle: writes the output byte, then reads the inputs as readInputs does.
 PollReadings pollBoard(SerialLine &line, int outputByte);
-// The reading half of a poll: drops stale received bytes, reads the four analog words
-// (56..59) and then the digital inputs.
+// The reading half of a poll: drops stale received bytes (after a reply that came short or
+// long, once the line has been quiet), reads the four analog words (56..59) and then the
+// digital inputs, and looks for a byte beyond the last answer.
 PollReadings readInputs(SerialLine &line);
+
+// What the input rows show after a poll: bars, volt texts, the Din text and boxes of a
+// full reply; after any other, nothing: no bar, empty texts, every box clear, so that a
+// board that did not answer is not taken for one whose inputs are all at 0.
+struct InputsShown {
+    std::array<float, 4> barWidthsTwips{};
+    std::array<std::string, 4> voltTexts;
+    std::string dinText;
+    std::array<bool, 8> dinBits{};
+};
+InputsShown inputsShown(const PollReadings &readings);
 
 // The output byte of eight boxes, bit 0 first.
 int outputByte(const std::array<bool, 8> &checkedByBit);

@@ -1,4 +1,5 @@
-// A fresh folder per test, removed after it, and what it holds.
+// A fresh folder per test, removed after it, and what it holds: for the tests of every
+// program that writes files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::filesystem::path dir =
-                std::filesystem::path(testing::TempDir()) / ("boardctl" + std::to_string(random()));
+                std::filesystem::path(testing::TempDir()) / ("boardhost" + std::to_string(random()));
             std::error_code error;
             if (std::filesystem::create_directory(dir, error)) {
                 m_dir = dir;

@@ -1,0 +1,23 @@
+#include "FileError.h"
+
+#include <cerrno>
+
+namespace files {
+
+FileError::FileError(std::filesystem::path path, Kind kind, std::error_code code)
+    : std::runtime_error(path.string() + ": cannot be written"), m_path(std::move(path)), m_kind(kind),
+      m_code(code)
+{
+}
+
+std::string FileError::reason() const
+{
+    return m_kind == Kind::System ? m_code.message() : std::string();
+}
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+} // namespace files
