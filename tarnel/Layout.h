@@ -1,13 +1,12 @@
 // Places and sizes of the main window's controls, in client pixels, and their fonts.
 #pragma once
 
+#include "Controls.h"
 #include "WindowFrame.h"
 
 namespace tarnel::layout {
 
-struct Place {
-    int left, top, width, height;
-};
+using ui::Place;
 
 // The window's frame on screen, outer size with frame and caption; the controls below are
 // placed in its client area.

@@ -1,15 +1,14 @@
 // Builds the main window's controls at their places and wires each event to its handler.
 #include "TForm1.h"
 
-#include "ArrowIcon.h"
 #include "Board.h"
+#include "Controls.h"
 #include "Guard.h"
 #include "Layout.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "TraceGeometry.h"
 #include "WindowFrame.h"
-#include "WrapButton.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -26,73 +25,12 @@
 
 using namespace tarnel::layout;
 
-namespace {
-
-QFont makeFont(const char *family, int pixelSize, bool bold = false)
-{
-    QFont font{QString::fromLatin1(family)};
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-template <typename Control>
-Control *place(Control *control, const Place &where, const char *name)
-{
-    control->setGeometry(where.left, where.top, where.width, where.height);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLabel *makeLabel(QWidget *parent, const char *text, const Place &where, const char *name,
-                  const QFont &font, bool wrap)
-{
-    auto *label = place(new QLabel(QString::fromUtf8(text), parent), where, name);
-    label->setFont(font);
-    label->setWordWrap(wrap);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const char *text, const Place &where, const char *name)
-{
-    auto *edit = place(new QLineEdit(QString::fromLatin1(text), parent), where, name);
-    edit->setFont(makeFont(kDefaultFamily, kEditFontPx, true));
-    return edit;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *text, const Place &where, const char *name,
-                        int fontPx)
-{
-    auto *button = place(new QPushButton(QString::fromLatin1(text), parent), where, name);
-    button->setFont(makeFont(kDefaultFamily, fontPx, true));
-    return button;
-}
-
-QPushButton *makeWrapButton(QWidget *parent, const char *text, const Place &where,
-                            const char *name)
-{
-    auto *button = place(new ui::WrapButton(QString::fromLatin1(text), parent), where, name);
-    button->setFont(makeFont(kDefaultFamily, kWrapButtonFontPx, true));
-    return button;
-}
-
-QToolButton *makeEdgeButton(QWidget *parent, ui::ArrowDirection direction, const char *name)
-{
-    auto *button = place(new QToolButton(parent), kFlanke, name);
-    button->setIcon(ui::arrowIcon(direction));
-    button->setIconSize({ui::kArrowIconSize, ui::kArrowIconSize});
-    return button;
-}
-
-} // namespace
-
 namespace tarnel {
 
 TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setFont(makeFont(kDefaultFamily, kDefaultFontPx));
+    setFont(ui::makeFont(kDefaultFamily, kDefaultFontPx));
     ui::placeWindow(*this, kWindowTopLeft, kWindowOuterSize);
     buildControls();
     ui::ScopeControls controls{PaintBox1, m_statusLine, scopeView(), 1,
@@ -111,73 +49,74 @@ TForm1::TForm1(SerialLine &line, QWidget *parent) : QWidget(parent)
 void TForm1::buildControls()
 {
     // Before the first drawing the area shows the window's own background.
-    PaintBox1 = place(new ui::PaintBox({kPaintBox1.width, kPaintBox1.height},
-                                       palette().color(QPalette::Window), this),
-                      kPaintBox1, "PaintBox1");
-    ScrollBar1 = place(new QScrollBar(Qt::Horizontal, this), kScrollBar1, "ScrollBar1");
+    PaintBox1 = ui::place(new ui::PaintBox({kPaintBox1.width, kPaintBox1.height},
+                                           palette().color(QPalette::Window), this),
+                          "PaintBox1", kPaintBox1);
+    ScrollBar1 = ui::place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", kScrollBar1);
 
-    Start = makeButton(this, "Start", kStartStopp, "Start", kLargeFontPx);
-    Stopp = makeButton(this, "Stopp", kStartStopp, "Stopp", kLargeFontPx);
+    const QFont large = ui::makeFont(kDefaultFamily, kLargeFontPx, true);
+    const QFont wrapped = ui::makeFont(kDefaultFamily, kWrapButtonFontPx, true);
+    Start = ui::makeButton(this, "Start", "Start", kStartStopp, large);
+    Stopp = ui::makeButton(this, "Stopp", "Stopp", kStartStopp, large);
     Stopp->hide();
-    ZKanal = makeWrapButton(this, "Zwei  Kanal", kZKanalEKanal, "ZKanal");
-    EKanal = makeWrapButton(this, " Ein  Kanal", kZKanalEKanal, "EKanal");
+    ZKanal = ui::makeWrapButton(this, "ZKanal", "Zwei  Kanal", kZKanalEKanal, wrapped);
+    EKanal = ui::makeWrapButton(this, "EKanal", " Ein  Kanal", kZKanalEKanal, wrapped);
     EKanal->hide();
-    Singel = makeWrapButton(this, "Single shot", kSingel, "Singel");
+    Singel = ui::makeWrapButton(this, "Singel", "Single shot", kSingel, wrapped);
 
     // Each set of option buttons is a group of its own: one button always checked, and a
-    // click on the checked one leaves it so. Left to their parent, Qt would count the Com
-    // items inside RadioGroup1 among the timebases.
+    // click on the checked one leaves it so.
     auto *timebaseGroup = new QButtonGroup(this);
     for (int index = 0; index < int(RadioButtons.size()); ++index) {
         const QByteArray name = "RadioButton" + QByteArray::number(index + 1);
-        RadioButtons[index] = place(
-            new QRadioButton(QString::fromLatin1(tarnel::kTimebases[index].caption), this),
-            timebaseButton(index), name.constData());
-        RadioButtons[index]->setFont(makeFont(
+        RadioButtons[index] = ui::makeOption(*timebaseGroup, index, this, name.constData(),
+                                             tarnel::kTimebases[index].caption, timebaseButton(index));
+        RadioButtons[index]->setFont(ui::makeFont(
             index < kArialTimebaseButtons ? kArial : kDefaultFamily, kTimebaseFontPx));
         RadioButtons[index]->setStyleSheet(
             QStringLiteral("QRadioButton { spacing: %1px; }").arg(kTimebaseCaptionGap));
-        timebaseGroup->addButton(RadioButtons[index], index);
     }
 
-    const QFont labelFont = makeFont(kArial, kLabelFontPx, true);
-    Label1 = makeLabel(this, "   Trigger  Betriebsart", kLabel1, "Label1", labelFont, true);
-    Label2 = makeLabel(this, "Trigger- schwelle", kLabel2, "Label2", labelFont, true);
-    const QFont offsetLabelFont = makeFont(kDefaultFamily, kLabelFontPx);
-    Label3 = makeLabel(this, "Nulllinie  A", kLabel3, "Label3", offsetLabelFont, false);
-    Label4 = makeLabel(this, "Nulllinie  B", kLabel4, "Label4", offsetLabelFont, false);
+    const QFont labelFont = ui::makeFont(kArial, kLabelFontPx, true);
+    Label1 = ui::makeLabel(this, "Label1", "   Trigger  Betriebsart", kLabel1, labelFont,
+                           ui::LabelText::Wrapped);
+    Label2 = ui::makeLabel(this, "Label2", "Trigger- schwelle", kLabel2, labelFont,
+                           ui::LabelText::Wrapped);
+    const QFont offsetLabelFont = ui::makeFont(kDefaultFamily, kLabelFontPx);
+    Label3 = ui::makeLabel(this, "Label3", "Nulllinie  A", kLabel3, offsetLabelFont, ui::LabelText::Top);
+    Label4 = ui::makeLabel(this, "Label4", "Nulllinie  B", kLabel4, offsetLabelFont, ui::LabelText::Top);
 
-    RadioGroup1 = place(new QGroupBox(QStringLiteral("Com"), this), kRadioGroup1, "RadioGroup1");
+    RadioGroup1 = ui::place(new QGroupBox(QStringLiteral("Com"), this), "RadioGroup1", kRadioGroup1);
     auto *comGroup = new QButtonGroup(RadioGroup1);
     for (int item = 0; item < int(RadioGroup1Items.size()); ++item) {
         const char *name = ui::kComPorts[item].item;
-        RadioGroup1Items[item] =
-            place(new QRadioButton(QString::fromLatin1(name), RadioGroup1), kComItems[item], name);
-        comGroup->addButton(RadioGroup1Items[item], item);
+        RadioGroup1Items[item] = ui::makeOption(*comGroup, item, RadioGroup1, name, name, kComItems[item]);
     }
 
-    AKanal = makeButton(this, "A", kAKanal, "AKanal", kLargeFontPx);
-    BKanal = makeButton(this, "B", kBKanal, "BKanal", kSmallSourceFontPx);
-    Externtrigger = makeButton(this, "Ext", kExterntrigger, "Externtrigger", kSmallSourceFontPx);
-    SteigendeFlanke = makeEdgeButton(this, ui::ArrowDirection::Up, "SteigendeFlanke");
-    FalledeFlanke = makeEdgeButton(this, ui::ArrowDirection::Down, "FalledeFlanke");
+    const QFont smallSource = ui::makeFont(kDefaultFamily, kSmallSourceFontPx, true);
+    AKanal = ui::makeButton(this, "AKanal", "A", kAKanal, large);
+    BKanal = ui::makeButton(this, "BKanal", "B", kBKanal, smallSource);
+    Externtrigger = ui::makeButton(this, "Externtrigger", "Ext", kExterntrigger, smallSource);
+    SteigendeFlanke = ui::makeEdgeButton(this, "SteigendeFlanke", ui::ArrowDirection::Up, kFlanke);
+    FalledeFlanke = ui::makeEdgeButton(this, "FalledeFlanke", ui::ArrowDirection::Down, kFlanke);
     FalledeFlanke->hide();
 
-    TriggerWert = makeEdit(this, "128", kTriggerWert, "TriggerWert");
-    Edit2 = makeEdit(this, "1", kEdit2, "Edit2");
-    NLinAPlus = makeButton(this, "+", kNLinAPlus, "NLinAPlus", kLargeFontPx);
-    NLinAMinus = makeButton(this, "-", kNLinAMinus, "NLinAMinus", kLargeFontPx);
-    Edit3 = makeEdit(this, "1", kEdit3, "Edit3");
-    NLinBPlus = makeButton(this, "+", kNLinBPlus, "NLinBPlus", kLargeFontPx);
-    NLinBMinus = makeButton(this, "-", kNLinBMinus, "NLinBMinus", kLargeFontPx);
+    const QFont editFont = ui::makeFont(kDefaultFamily, kEditFontPx, true);
+    TriggerWert = ui::makeEdit(this, "TriggerWert", "128", kTriggerWert, editFont);
+    Edit2 = ui::makeEdit(this, "Edit2", "1", kEdit2, editFont);
+    NLinAPlus = ui::makeButton(this, "NLinAPlus", "+", kNLinAPlus, large);
+    NLinAMinus = ui::makeButton(this, "NLinAMinus", "-", kNLinAMinus, large);
+    Edit3 = ui::makeEdit(this, "Edit3", "1", kEdit3, editFont);
+    NLinBPlus = ui::makeButton(this, "NLinBPlus", "+", kNLinBPlus, large);
+    NLinBMinus = ui::makeButton(this, "NLinBMinus", "-", kNLinBMinus, large);
 
     // The marker overlaps the drawing area's first column, so it lies above it, opaque.
-    Label5 = makeLabel(this, "T->", kLabel5, "Label5", makeFont(kMarkerFamily, kMarkerFontPx),
-                       false);
+    Label5 = ui::makeLabel(this, "Label5", "T->", kLabel5, ui::makeFont(kMarkerFamily, kMarkerFontPx),
+                           ui::LabelText::Top);
     Label5->setAutoFillBackground(true);
     Label5->raise();
 
-    m_statusLine = place(new QLabel(this), kStatusLine, "statusLine");
+    m_statusLine = ui::place(new QLabel(this), "statusLine", kStatusLine);
     m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_statusLine->setIndent(4);
 }

@@ -5,6 +5,7 @@
 // All state lives in the controls. Every handler runs inside ui::guarded.
 #pragma once
 
+#include "Controls.h"
 #include "LineThread.h"
 #include "Panel.h"
 #include "PanelCaption.h"
@@ -54,7 +55,8 @@ private:
     std::array<QCheckBox *, 8> buildCheckRow(QWidget *frame, int firstNumber,
                                              const std::array<int, 8> &leftByBit, int top);
     void moveTo(Com com, const char *errorText);
-    void place(QWidget *control, const TwipsRect &where) const;
+    // A place in twips as the screen's pixels.
+    ui::Place pixels(const TwipsRect &where) const;
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
     void showReadings(int outputValue, const PollReadings &readings);
