@@ -1,7 +1,7 @@
 #include "Registry.h"
 
 #include "borvis/core/Board.h"
-#include "tarnel/Board.h"
+#include "tarnel/core/Board.h"
 
 #include <array>
 

@@ -13,7 +13,7 @@
 #include "Record.h"
 
 #include "borvis/core/Capture.h"
-#include "tarnel/Capture.h"
+#include "tarnel/core/Capture.h"
 
 namespace record {
 

@@ -3,7 +3,7 @@
 // record until the new one has come whole, and its Stopp and Single shot buttons do what
 // they should. The cycle's other events are the shared ScopeSession's, tested in ui/.
 #include "CaptureProgress.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 #include "WindowFixture.h"
 
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Capture.h"
+#include "Layout.h"
 #include "ScopeSession.h"
 
 #include <QColor>
@@ -138,6 +139,8 @@ private:
 
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
+    // The threshold the board sent last, which TriggerWert shows and the marker marks.
+    int m_threshold = layout::kStartThreshold;
     QLabel *m_statusLine;
     std::unique_ptr<ui::ScopeSession> m_session;
 };

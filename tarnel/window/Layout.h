@@ -66,6 +66,9 @@ inline constexpr int kTimebaseFontPx = 11;
 inline constexpr int kArialTimebaseButtons = 8; // RadioButton1 to RadioButton8 use Arial
 inline constexpr int kMarkerFontPx = 8;
 
+// TriggerWert's value before the board has sent one.
+inline constexpr int kStartThreshold = 128;
+
 inline constexpr const char *kDefaultFamily = "MS Sans Serif";
 inline constexpr const char *kArial = "Arial";
 inline constexpr const char *kMarkerFamily = "MS Serif";

@@ -7,7 +7,7 @@
 #include "RecordActions.h"
 #include "ScopeRecords.h"
 #include "SerialLine.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,9 +49,12 @@ void TForm1::captured(const record::Record &record)
 {
     // WerteB only in two-channel mode.
     record::copySamples(record, m_record);
-    // A threshold that never came is no value of the board's: the field keeps the last one.
-    if (record.threshold != record::kNoData)
-        TriggerWert->setText(QString::number(record.threshold));
+    // A threshold that never came is no value of the board's: the marker and the field
+    // keep the last one.
+    if (record.threshold != record::kNoData) {
+        m_threshold = record.threshold;
+        TriggerWert->setText(QString::number(m_threshold));
+    }
 }
 
 void TForm1::opened(const record::Record &opened)

@@ -3,11 +3,11 @@
 
 #include "Board.h"
 #include "Controls.h"
+#include "Geometry.h"
 #include "Guard.h"
 #include "Layout.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
-#include "TraceGeometry.h"
 #include "WindowFrame.h"
 
 #include <QButtonGroup>
@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <string>
 
 using namespace tarnel::layout;
 
@@ -102,7 +103,10 @@ void TForm1::buildControls()
     FalledeFlanke->hide();
 
     const QFont editFont = ui::makeFont(kDefaultFamily, kEditFontPx, true);
-    TriggerWert = ui::makeEdit(this, "TriggerWert", "128", kTriggerWert, editFont);
+    // Shows the threshold the board sent last; what is typed there would reach nothing.
+    TriggerWert = ui::makeEdit(this, "TriggerWert", std::to_string(kStartThreshold).c_str(),
+                               kTriggerWert, editFont);
+    TriggerWert->setReadOnly(true);
     Edit2 = ui::makeEdit(this, "Edit2", "1", kEdit2, editFont);
     NLinAPlus = ui::makeButton(this, "NLinAPlus", "+", kNLinAPlus, large);
     NLinAMinus = ui::makeButton(this, "NLinAMinus", "-", kNLinAMinus, large);
