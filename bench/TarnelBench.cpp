@@ -6,7 +6,6 @@
 #include "Capture.h"
 #include "Models.h"
 #include "PacedReply.h"
-#include "ReplyStatus.h"
 #include "ScopeBenches.h"
 #include "SerialPort.h"
 #include "TForm1.h"
@@ -40,11 +39,11 @@ void runTarnelBench()
     const tarnel::CaptureSettings twoChannels;
     const int replyBytes = tarnel::replyLength(twoChannels.ZweiKanal);
     tarnel::Record record;
+    framing::FramedLine framed(port);
     const double exchangeUs = bench::medianMicroseconds(kCaptureRuns, [&] {
-        const tarnel::CaptureResult result = tarnel::Aufnahme(port, twoChannels, record);
+        const tarnel::CaptureResult result = tarnel::Aufnahme(framed, twoChannels, record);
         if (!result.reply.complete())
-            throw std::runtime_error(
-                ui::replyStatusText(result.reply.received, result.reply.expected).toStdString());
+            throw std::runtime_error("incomplete reply: " + framing::describe(result.reply));
     });
     const double lineUs = bench::lineTimeUs(replyBytes, kLineBaud);
 
@@ -67,13 +66,13 @@ void runTarnelBench()
     SerialPort pacedPort;
     if (pacedPort.OPENCOM("COM1,38400,N,8,1") == 0)
         throw std::runtime_error("OPENCOM failed on " + paced.devicePath());
+    framing::FramedLine pacedFramed(pacedPort);
     const bench::PacedFigures figures = bench::measurePaced(
         kPacedRuns,
         [&] {
-            const tarnel::CaptureResult result = tarnel::Aufnahme(pacedPort, twoChannels, record);
+            const tarnel::CaptureResult result = tarnel::Aufnahme(pacedFramed, twoChannels, record);
             if (!result.reply.complete())
-                throw std::runtime_error(
-                    ui::replyStatusText(result.reply.received, result.reply.expected).toStdString());
+                throw std::runtime_error("incomplete reply: " + framing::describe(result.reply));
         },
         [&] { return paced.lastByteSentAt(); });
     bench::printPaced("two-channel capture", replyBytes, kPacedRuns, figures);

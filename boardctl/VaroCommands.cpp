@@ -57,7 +57,7 @@ int runVaroRead(const Command &command, Console &console)
         session.exchanger.run([&] {
             if (command.varo.dout)
                 pendra::WriteDout(session.line, *command.varo.dout);
-            readings = pendra::readInputs(session.line);
+            readings = pendra::readInputs(session.framed);
         });
         rows.write(readingsRow(time, readings));
         return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};

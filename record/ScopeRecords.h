@@ -18,7 +18,7 @@
 namespace record {
 
 Record toRecord(const tarnel::CaptureSettings &settings, const tarnel::Record &werte,
-                std::int32_t threshold, const tarnel::ReplyStatus &reply, Timestamp captured);
+                std::int32_t threshold, const Reply &reply, Timestamp captured);
 Record toRecord(const borvis::CaptureSettings &settings, const borvis::Record &werte,
                 std::int32_t level, const borvis::AufnahmeResult &result, Timestamp captured);
 

@@ -1,6 +1,5 @@
 #include "LineThread.h"
 
-#include "ForwardingLine.h"
 #include "Guard.h"
 
 #include <algorithm>
@@ -9,35 +8,15 @@ namespace ui {
 
 struct LineThread::Job {
     JobId id = 0;
-    std::function<void(SerialLine &)> run;
+    Run run;
     std::function<void(const LineState &)> deliver;   // empty for runNow
     std::exception_ptr error;
     bool abandoned = false;
     bool finished = false;                            // runNow waits for it
 };
 
-// The line as the exchanges see it: every call passes through, and the bytes received
-// are counted for the window's progress text. The out-of-step mark is this object's own,
-// which is what the exchanges see from one to the next.
-class LineThread::CountingLine : public ForwardingLine {
-public:
-    CountingLine(SerialLine &line, std::atomic<int> &received) : ForwardingLine(line), m_received(received) {}
-
-    int READBYTE() override
-    {
-        const int value = ForwardingLine::READBYTE();
-        if (value != kNoData)
-            ++m_received;
-        return value;
-    }
-
-private:
-    std::atomic<int> &m_received;
-};
-
 LineThread::LineThread(SerialLine &line)
-    : m_line(line), m_counting(std::make_unique<CountingLine>(line, m_bytesReceived)),
-      m_thread(&LineThread::loop, this)
+    : m_line(line), m_counting(line), m_framed(m_counting), m_thread(&LineThread::loop, this)
 {
 }
 
@@ -56,8 +35,7 @@ LineThread::~LineThread()
     m_thread.join();
 }
 
-LineThread::JobId LineThread::enqueue(std::function<void(SerialLine &)> run,
-                                      std::function<void(const LineState &)> deliver)
+LineThread::JobId LineThread::enqueue(Run run, std::function<void(const LineState &)> deliver)
 {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
@@ -72,7 +50,7 @@ LineThread::JobId LineThread::enqueue(std::function<void(SerialLine &)> run,
     return job->id;
 }
 
-void LineThread::runAndWait(std::function<void(SerialLine &)> run)
+void LineThread::runAndWait(Run run)
 {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
@@ -127,11 +105,11 @@ void LineThread::loop()
             job = m_queue.front();
             m_queue.pop_front();
             m_current = job;
-            m_bytesReceived = 0;
+            m_counting.resetCounts();
             m_line.setWaitsAbandoned(m_stopping);
         }
         try {
-            job->run(*m_counting);
+            job->run(m_counting, m_framed);
         } catch (...) {
             job->error = std::current_exception();
         }

@@ -91,7 +91,7 @@ void ScopeSession::startCapture()
 void ScopeSession::captureEnded(const record::Record &record, const LineState &line)
 {
     m_capturing = false;
-    m_progress.ended(line, record.reply.received, record.reply.expected, record.reply.moreFollowed);
+    m_progress.ended(line, record.reply);
     // The shown record changes whole, here and when a file is opened.
     m_scope.captured(record);
     m_shown = record;

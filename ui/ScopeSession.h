@@ -35,7 +35,7 @@ class RecordActions;
 // progress, and the exchange that runs on the line thread and gives the record.
 struct CaptureJob {
     int expectedBytes = 0;
-    std::function<record::Record(SerialLine &line)> run;
+    std::function<record::Record(framing::FramedLine &line)> run;
 };
 
 // What a scope window does for its cycle. Each call runs on the window's thread.

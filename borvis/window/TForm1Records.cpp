@@ -7,7 +7,6 @@
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "ScopeRecords.h"
-#include "SerialLine.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +34,7 @@ ui::CaptureJob TForm1::prepareCapture()
     const int level = ui::parseInteger(Edit1->text());
     const borvis::Request request =
         borvis::Anforderung(borvis::Steuerbyte(m_settings), level, m_settings.Verzoegerung);
-    return {kReplyBytes, [request, settings = m_settings, level](SerialLine &line) {
+    return {kReplyBytes, [request, settings = m_settings, level](framing::FramedLine &line) {
                 borvis::Record werte;
                 const AufnahmeResult result = Aufnahme(line, request, werte);
                 return record::toRecord(settings, werte, level, result, record::now());

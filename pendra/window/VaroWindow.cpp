@@ -244,7 +244,7 @@ void VARO::Timer1Timer()
     const int outputValue = outputByte(outputs);
     m_polling = true;
     m_pollJob = m_lineThread.post(
-        [outputValue](SerialLine &line) { return pollBoard(line, outputValue); },
+        [outputValue](framing::FramedLine &line) { return pollBoard(line, outputValue); },
         [this, outputValue](const PollReadings &readings, const ui::LineState &line) {
             m_polling = false;
             m_reply = replyState(readings);

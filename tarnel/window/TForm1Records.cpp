@@ -6,7 +6,6 @@
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "ScopeRecords.h"
-#include "SerialLine.h"
 #include "Geometry.h"
 
 #include <QLineEdit>
@@ -38,7 +37,7 @@ ui::ScopeView TForm1::scopeView()
 ui::CaptureJob TForm1::prepareCapture()
 {
     const tarnel::CaptureSettings settings = m_settings;
-    return {replyLength(settings.ZweiKanal), [settings](SerialLine &line) {
+    return {replyLength(settings.ZweiKanal), [settings](framing::FramedLine &line) {
                 tarnel::Record werte;
                 const CaptureResult result = Aufnahme(line, settings, werte);
                 return record::toRecord(settings, werte, result.threshold, result.reply, record::now());

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -59,24 +60,16 @@ public:
     {
         const record::Board board = recordBoard();
         const int expected = 1 + 2 * m_board.samplesPerChannel;
-        return {expected, [board, expected, samples = m_board.samplesPerChannel](SerialLine &line) {
-                    line.SENDBYTE(0xAA);
+        return {expected, [board, samples = m_board.samplesPerChannel](framing::FramedLine &line) {
                     record::Record r;
                     r.board = board;
                     r.timebase = record::timebaseCaption(board, 0);
                     r.secondsPerSample = record::secondsPerSample(board, 0);
-                    r.reply.expected = expected;
-                    const auto read = [&] {
-                        const int value = line.READBYTE();
-                        r.reply.received += value != SerialLine::kNoData;
-                        return value;
-                    };
-                    r.threshold = read();
+                    r.a.resize(std::size_t(samples));
+                    r.b.resize(std::size_t(samples));
+                    const std::array<std::uint8_t, 1> request{0xAA};
+                    r.reply = line.exchange(request, {std::span(&r.threshold, 1), r.a, r.b});
                     r.head = r.threshold;
-                    for (int i = 0; i < samples; ++i)
-                        r.a.push_back(read());
-                    for (int i = 0; i < samples; ++i)
-                        r.b.push_back(read());
                     return r;
                 }};
     }
