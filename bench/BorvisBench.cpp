@@ -46,7 +46,7 @@ void check(const borvis::AufnahmeResult &result)
 
 } // namespace
 
-void runBorvisBench()
+CaptureLimits runBorvisBench()
 {
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     const std::vector<int> reply = boardReply();
@@ -94,15 +94,21 @@ void runBorvisBench()
                 memoryUs / 1e3, 100 * memoryUs / kReplyLineUs);
     std::printf("  PlotA + PlotB                                 %8.3f ms  (target < 1 ms)\n", drawUs / 1e3);
 
-    // The same exchange with the board sending at the line's rate, as a real one does.
+    // The same exchange with the board sending at the line's rate, as a real one does,
+    // and with all its bytes at once.
+    CaptureLimits limits;
     BoardServer paced(makeBorvisBoard(boardOut));
     ::setenv("SERIAL_COM1", paced.devicePath().c_str(), 1);
     SerialPort pacedPort;
     if (pacedPort.OPENCOM("COM1,38400,N,8,1") == 0)
         throw std::runtime_error("OPENCOM failed on " + paced.devicePath());
     framing::FramedLine pacedFramed(pacedPort);
-    const bench::PacedFigures figures =
+    limits.paced =
         bench::measurePaced(kPacedRuns, [&] { check(borvis::capture(pacedFramed, {}, 123, record)); },
                             [&] { return paced.lastByteSentAt(); });
-    bench::printPaced("capture", borvis::kReplyBytes, kPacedRuns, figures);
+    limits.allAtOnce =
+        bench::measurePaced(kRuns, [&] { check(borvis::capture(framed, {}, 123, record)); },
+                            [&] { return server.lastByteSentAt(); });
+    bench::printPaced("capture", borvis::kReplyBytes, kPacedRuns, limits.paced);
+    return limits;
 }

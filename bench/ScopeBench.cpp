@@ -1,7 +1,10 @@
 // Benchmark, not a test: for each scope, the host's share of one capture against the
-// reply's time on a 38400-baud line, and the time PlotA and PlotB take. Prints medians.
+// reply's time on a 38400-baud line, the time PlotA and PlotB take, and the time of a
+// spectrum and of the measurements of a record of its length; then the table of figures at
+// the line's limit (boardctl, network ports, wake-ups, start-up). Prints medians. The
+// start-up figures need an X display:
 //
-//   build/bin/scope_bench
+//   xvfb-run -a build-release/bin/scope_bench
 #include "ScopeBenches.h"
 
 #include <QApplication>
@@ -15,8 +18,10 @@ int main(int argc, char **argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     try {
-        runTarnelBench();
-        runBorvisBench();
+        const TarnelLimits tarnel = runTarnelBench();
+        const CaptureLimits borvis = runBorvisBench();
+        runSpectrumBench();
+        printLimits(tarnel, borvis);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "scope_bench: %s\n", error.what());

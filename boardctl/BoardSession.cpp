@@ -2,6 +2,8 @@
 
 #include "ExitStatus.h"
 
+#include <algorithm>
+
 namespace boardctl {
 
 BoardSession::BoardSession(Console &console_)
@@ -29,7 +31,7 @@ void BoardSession::reportDiagnostics()
         if (end == std::string::npos)
             end = text.size();
         if (end > start)
-            console.message(text.substr(start, end - start));
+            console.warning(text.substr(start, end - start));
         start = end + 1;
     }
 }
@@ -37,7 +39,11 @@ void BoardSession::reportDiagnostics()
 int BoardSession::repeat(const RunOptions &run, const std::string &what, const Exchange &exchange)
 {
     using Clock = Exchanger::Clock;
-    const auto every = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.everySeconds));
+    const auto seconds = [](double value) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
+    };
+    const Clock::duration every = seconds(run.everySeconds);
+    const Clock::time_point first = Clock::now();
     int status = kExitOk;
     for (int number = 1; run.count == 0 || number <= run.count; ++number) {
         const Clock::time_point start = Clock::now();
@@ -46,15 +52,21 @@ int BoardSession::repeat(const RunOptions &run, const std::string &what, const E
         reportDiagnostics();
         if (!reply.complete()) {
             const char *verdict = reply.received < reply.expected ? ": reply short: " : ": reply too long: ";
-            console.message(what + " " + std::to_string(number) + verdict + framing::describe(reply));
+            console.warning(what + " " + std::to_string(number) + verdict + framing::describe(reply));
             status = kExitShortReply;
         }
         if (!portOpen()) {
             console.message("the port closed; nothing more is sent");
             return kExitShortReply;
         }
-        if (number != run.count)
-            exchanger.waitUntil(start + every);
+        if (number == run.count)
+            break;
+        // The next exchange starts `every` after this one's start, or now when that has
+        // passed, unless that lies beyond the run's duration.
+        const Clock::time_point next = std::max(start + every, Clock::now());
+        if (run.durationSeconds && next > first + seconds(*run.durationSeconds))
+            break;
+        exchanger.waitUntil(next);
     }
     return status;
 }

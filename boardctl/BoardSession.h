@@ -28,7 +28,7 @@ public:
 
     // Opens the port; on failure tells why on the console and returns false.
     bool open(const std::string &portName, const LineSettings &settings);
-    // Passes on what the serial layer reported since the last call, one message per line.
+    // Passes on what the serial layer reported since the last call, one warning per line.
     void reportDiagnostics();
     // False once the serial layer closed the port after the device went away.
     bool portOpen() const { return m_port.isOpen(); }
@@ -37,8 +37,8 @@ public:
     // gives the reply it got.
     using Exchange = std::function<record::Reply(int number)>;
     // Runs the exchange run.count times (0: until interrupted), each starting no sooner than
-    // run.everySeconds after the start of the one before, with the line's counts reset
-    // before each. Says which replies were short ("capture 2: reply short: ...") or too long
+    // run.everySeconds after the start of the one before and none later than
+    // run.durationSeconds after the first, with the line's counts reset before each. Says which replies were short ("capture 2: reply short: ...") or too long
     // ("capture 2: reply too long: 4101 of 4101 bytes, more followed"), and stops when the
     // port has closed. Gives kExitOk, or kExitShortReply after any reply not complete.
     int repeat(const RunOptions &run, const std::string &what, const Exchange &exchange);

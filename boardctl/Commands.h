@@ -11,5 +11,6 @@ int runScopeCapture(const Command &command, Console &console);
 int runVaroRead(const Command &command, Console &console);
 int runVaroWrite(const Command &command, Console &console);
 int runMeasure(const Command &command, Console &console);
+int runSpectrum(const Command &command, Console &console);
 
 } // namespace boardctl

@@ -4,12 +4,21 @@
 
 namespace boardctl {
 
-Console::Console(std::ostream &err, bool progressShown) : m_err(err), m_progressShown(progressShown) {}
+Console::Console(std::ostream &err, bool progressShown, bool quiet)
+    : m_err(err), m_progressShown(progressShown && !quiet), m_quiet(quiet)
+{
+}
 
 void Console::message(const std::string &text)
 {
     endProgress();
     m_err << "boardctl: " << text << std::endl;
+}
+
+void Console::warning(const std::string &text)
+{
+    if (!m_quiet)
+        message(text);
 }
 
 void Console::progress(const std::string &text)

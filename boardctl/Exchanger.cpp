@@ -4,60 +4,90 @@
 #include "ExitStatus.h"
 #include "Platform.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace boardctl {
-namespace {
 
-// What the worker and the waiting thread share. Held by both through a shared_ptr, so
-// that a worker left running at an interrupt never touches freed memory.
-struct Completion {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-};
+Exchanger::Exchanger(Console &console) : m_console(console) {}
 
-} // namespace
+Exchanger::~Exchanger()
+{
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_jobPosted.notify_one();
+    m_worker.join();
+}
+
+void Exchanger::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_jobPosted.wait(lock, [this] { return m_stopping || m_job; });
+        if (!m_job)
+            return;
+        const std::function<void()> &exchange = *m_job;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            exchange();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        m_job = nullptr;
+        m_error = error;
+        m_finished.set();
+    }
+}
 
 void Exchanger::run(const std::function<void()> &exchange, const std::function<void()> &progress)
 {
     checkInterrupt();
-    auto completion = std::make_shared<Completion>();
-    std::thread worker([completion, &exchange] {
-        exchange();
-        std::lock_guard lock(completion->mutex);
-        completion->done = true;
-        completion->finished.notify_one();
-    });
-    std::unique_lock lock(completion->mutex);
-    while (!completion->finished.wait_for(lock, kPollInterval, [&] { return completion->done; })) {
-        if (platform::interrupted()) {
-            lock.unlock();
-            worker.detach();
+    m_finished.reset();
+    {
+        std::lock_guard lock(m_mutex);
+        m_job = &exchange;
+        m_error = nullptr;
+    }
+    if (!m_worker.joinable())
+        m_worker = std::thread(&Exchanger::work, this);
+    else
+        m_jobPosted.notify_one();
+
+    // Without a progress line to keep fresh, nothing but the end or an interrupt wakes us.
+    const bool refreshing = progress && m_console.showsProgress();
+    const WakeEvent *wakers[] = {&m_finished, &platform::interruptEvent()};
+    for (;;) {
+        const Clock::time_point until = refreshing ? Clock::now() + kProgressInterval
+                                                   : Clock::time_point::max();
+        const int woken = WakeEvent::waitForAny(wakers, until);
+        if (platform::interrupted())
             endInterrupted();
-        }
-        if (progress)
+        if (woken == 0)
+            break;
+        if (refreshing)
             progress();
     }
-    lock.unlock();
-    worker.join();
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(m_mutex);
+        error = m_error;
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void Exchanger::waitUntil(Clock::time_point until)
 {
-    for (;;) {
-        checkInterrupt();
-        const Clock::time_point now = Clock::now();
-        if (now >= until)
-            return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, kPollInterval));
-    }
+    checkInterrupt();
+    platform::interruptEvent().waitUntil(until);
+    checkInterrupt();
 }
 
 void Exchanger::checkInterrupt()
@@ -72,8 +102,8 @@ void Exchanger::endInterrupted()
     m_console.message("interrupted");
     std::cout.flush();
     std::fflush(nullptr);
-    // _Exit: no destructors and no exit handlers, while a worker may still block in a read
-    // on the port. The system closes the port and releases its lock.
+    // _Exit: no destructors and no exit handlers, while the worker may still block in a
+    // read on the port. The system closes the port and releases its lock.
     std::_Exit(kExitInterrupted);
 }
 

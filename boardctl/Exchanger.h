@@ -2,17 +2,24 @@
 // even while a read waits out a time-out of seconds.
 //
 // The serial layer's reads block for up to the read time-out, and a capture is thousands
-// of them. So each exchange runs on a worker thread while the main thread waits for it,
-// looking at the interrupt flag every few milliseconds and refreshing the progress line.
-// On an interrupt the main thread does not wait for the worker: it ends the process with
-// status 130 at once, without destructors, so that nothing the blocked worker still uses
-// is torn down under it. Files are written only by the main thread between exchanges, a
-// record whole by rename and a log row by row, so none is ever half-written when an
-// interrupt ends the program.
+// of them. So the exchanges of a run go to one worker thread, started with the first and
+// kept for the run, while the main thread sleeps until the exchange ends or an interrupt
+// comes, both of which wake it through an event; only while a progress line is shown does
+// it also wake to refresh it, at most ten times a second. On an interrupt the main thread
+// does not wait for the worker: it ends the process with status 130 at once, without
+// destructors, so that nothing the blocked worker still uses is torn down under it. Files
+// are written only by the main thread between exchanges, a record whole by rename and a
+// log row by row, so none is ever half-written when an interrupt ends the program.
 #pragma once
 
+#include "WakeEvent.h"
+
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace boardctl {
 
@@ -21,13 +28,18 @@ class Console;
 class Exchanger {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kPollInterval{20};
+    // The progress line is refreshed no more often than this.
+    static constexpr std::chrono::milliseconds kProgressInterval{100};
 
-    explicit Exchanger(Console &console) : m_console(console) {}
+    explicit Exchanger(Console &console);
+    // Ends the worker thread once it is idle.
+    ~Exchanger();
+    Exchanger(const Exchanger &) = delete;
+    Exchanger &operator=(const Exchanger &) = delete;
 
-    // Runs one exchange on a worker thread and returns when it has finished, calling
-    // progress on this thread every poll interval meanwhile. Does not return when an
-    // interrupt comes first.
+    // Runs one exchange on the worker thread and returns when it has finished, rethrowing
+    // its exception; calls progress on this thread every progress interval meanwhile, while
+    // the console shows progress. Does not return when an interrupt comes first.
     void run(const std::function<void()> &exchange, const std::function<void()> &progress = {});
     // Waits until `until`; does not return when an interrupt comes first.
     void waitUntil(Clock::time_point until);
@@ -36,8 +48,18 @@ public:
 
 private:
     [[noreturn]] void endInterrupted();
+    void work();
 
     Console &m_console;
+
+    // The worker and what it shares with the main thread.
+    std::mutex m_mutex;
+    std::condition_variable m_jobPosted;
+    const std::function<void()> *m_job = nullptr;   // the exchange to run, while posted
+    std::exception_ptr m_error;
+    bool m_stopping = false;
+    WakeEvent m_finished;   // set by the worker when the posted exchange has ended
+    std::thread m_worker;
 };
 
 } // namespace boardctl

@@ -1,6 +1,7 @@
-// `boardctl measure FILE...`: the measurement rows of saved records. Every file is read
-// strictly, as the windows open them, before any row is printed, so a bad file among good
-// ones prints nothing but the error.
+// `boardctl measure FILE...`: the measurement rows of saved records ("-": one record from
+// standard input). Every file is read strictly, as the windows open them, before any row
+// is printed, so a bad file among good ones prints nothing but the error. With several
+// files a first column `file` names the file of each row.
 #include "Commands.h"
 
 #include "Console.h"
@@ -8,6 +9,7 @@
 #include "FileMessages.h"
 #include "MeasureRows.h"
 #include "OutputFiles.h"
+#include "RecordInput.h"
 
 #include "RecordFile.h"
 
@@ -21,7 +23,7 @@ int runMeasure(const Command &command, Console &console)
     std::vector<record::Record> records;
     for (const std::string &file : command.files) {
         try {
-            records.push_back(record::loadRecord(file));
+            records.push_back(readNamedRecord(file));
         } catch (const record::RecordError &error) {
             console.message(recordErrorText(error));
             return kExitFileError;
@@ -29,9 +31,10 @@ int runMeasure(const Command &command, Console &console)
     }
     const bool withB = std::any_of(records.begin(), records.end(),
                                    [](const record::Record &r) { return !r.b.empty(); });
-    RowLog rows("", measureHeader(withB));
-    for (const record::Record &r : records)
-        rows.write(measureRow(r, withB));
+    const bool named = records.size() > 1;
+    RowLog rows("", (named ? "file," : "") + measureHeader(withB));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        rows.write((named ? csvField(command.files[i]) + "," : "") + measureRow(records[i], withB));
     return kExitOk;
 }
 

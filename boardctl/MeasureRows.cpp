@@ -1,66 +1,57 @@
 #include "MeasureRows.h"
 
-#include "Measurements.h"
+#include "CsvNumber.h"
+#include "Quantities.h"
 
-#include <charconv>
-#include <optional>
-#include <span>
+#include <array>
 
 namespace boardctl {
 namespace {
 
-constexpr const char *kFields[] = {"min", "max", "pp", "mean", "period_s", "frequency_hz"};
-
-// Twelve significant digits: beyond them lie only the rounding errors of the arithmetic
-// (a period of 0.0002 s, not 0.00019999999999999998).
-constexpr int kSignificantDigits = 12;
-
-std::string number(double value)
-{
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::general, kSignificantDigits);
-    return error == std::errc() ? std::string(buffer, end) : std::string();
-}
-
-std::string optionalNumber(const std::optional<double> &value)
-{
-    return value ? number(*value) : std::string();
-}
-
-void appendChannel(std::string &row, const std::vector<std::int32_t> &samples, double secondsPerSample)
-{
-    const std::optional<measure::ChannelMeasurements> m = measure::measureChannel(std::span(samples));
-    if (!m) {
-        row += std::string(std::size(kFields), ',');
-        return;
-    }
-    row += ',' + std::to_string(m->minimum) + ',' + std::to_string(m->maximum) + ','
-           + std::to_string(m->peakToPeak) + ',' + number(m->mean) + ','
-           + optionalNumber(measure::periodSeconds(*m, secondsPerSample)) + ','
-           + optionalNumber(measure::frequencyHertz(*m, secondsPerSample));
-}
+// The quantities of the first columns, and those appended after them.
+constexpr int kFirstQuantities = int(measure::Quantity::Frequency) + 1;
+struct QuantityRange {
+    int first;
+    int end;
+};
+constexpr std::array<QuantityRange, 2> kColumnGroups{{{0, kFirstQuantities},
+                                                      {kFirstQuantities, measure::kQuantityCount}}};
 
 } // namespace
 
 std::string measureHeader(bool withB)
 {
     std::string header = "time";
-    for (const char *channel : {"a_", "b_"}) {
-        if (channel[0] == 'b' && !withB)
-            break;
-        for (const char *field : kFields)
-            header += std::string(",") + channel + field;
-    }
+    for (const QuantityRange &group : kColumnGroups)
+        for (const char *channel : {"a_", "b_"}) {
+            if (channel[0] == 'b' && !withB)
+                break;
+            for (int q = group.first; q < group.end; ++q)
+                header += std::string(",") + channel + measure::kQuantities[std::size_t(q)].field;
+        }
     return header;
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (const char c : text)
+        field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + "\"";
 }
 
 std::string measureRow(const record::Record &record, bool withB)
 {
+    const std::array<measure::ChannelValues, 2> values = {
+        measure::channelValues(record.a, record.secondsPerSample),
+        withB ? measure::channelValues(record.b, record.secondsPerSample) : measure::ChannelValues{}};
     std::string row = record::formatTimestamp(record.captured);
-    appendChannel(row, record.a, record.secondsPerSample);
-    if (withB)
-        appendChannel(row, record.b, record.secondsPerSample);
+    for (const QuantityRange &group : kColumnGroups)
+        for (std::size_t channel = 0; channel < (withB ? 2u : 1u); ++channel)
+            for (int q = group.first; q < group.end; ++q)
+                row += ',' + csvNumber(values[channel][std::size_t(q)]);
     return row;
 }
 

@@ -1,84 +1,109 @@
-// Parsing of boardctl's command line: one table of options, each with the commands it
-// belongs to and the function that reads its value.
+// Parsing of boardctl's command line: CLI11 reads the command words and the options of
+// each command from the tables below; each option's rule checks and applies its value.
 #include "Options.h"
 
 #include "TimebaseNames.h"
 
+#include "Decimal.h"
+#include "Quoted.h"
+
 #include "borvis/core/Settings.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <span>
 
 namespace boardctl {
 namespace {
 
 constexpr int kMaxTimeoutMs = 3'600'000;
-constexpr double kMaxEverySeconds = 1e7;
+constexpr double kMaxSeconds = 1e7;
 
-const char *const kTarnelUsage =
-    "usage: boardctl tarnel capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
-    "                               [--channels 1|2] [--count N] [--every S] [--out PATTERN] [--measure] [--timeout MS]\n";
-const char *const kBorvisUsage =
-    "usage: boardctl borvis capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
-    "                               [--level 0..255] [--count N] [--every S] [--out PATTERN] [--measure] [--timeout MS]\n";
-const char *const kVaroReadUsage =
-    "usage: boardctl varo read [--port P] [--count N] [--every S] [--out PATH] [--timeout MS] [--dout BYTE]\n";
-const char *const kVaroWriteUsage =
-    "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255]\n";
-const char *const kMeasureUsage = "usage: boardctl measure FILE...\n";
+constexpr Action kTarnel = Action::TarnelCapture;
+constexpr Action kBorvis = Action::BorvisCapture;
+constexpr Action kRead = Action::VaroRead;
+constexpr Action kWrite = Action::VaroWrite;
+constexpr Action kMeasure = Action::Measure;
+constexpr Action kSpectrum = Action::Spectrum;
+constexpr Action kPorts = Action::Ports;
+
+// The commands: their words, how the help lists them and their short usage.
+struct CommandRule {
+    Action action;
+    std::string_view words;      // "tarnel capture"
+    std::string_view synopsis;   // after "boardctl " in the help's usage lines
+    std::string_view listed;     // the name in the help's list of commands
+    std::string_view summary;
+    std::string_view usage;      // after a usage error
+};
+
+// A new command is one line here, one function in Commands.h and its options' entries
+// below.
+const CommandRule kCommands[] = {
+    {kTarnel, "tarnel capture", "tarnel capture [OPTION]...", "tarnel capture",
+     "capture records from the Tarnel scope board (38400 baud)",
+     "usage: boardctl tarnel capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
+     "                               [--channels 1|2] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
+     "                               [--measure] [--timeout MS] [-q]\n"},
+    {kBorvis, "borvis capture", "borvis capture [OPTION]...", "borvis capture",
+     "capture records from the Borvis scope board (38400 baud)",
+     "usage: boardctl borvis capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
+     "                               [--level 0..255] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
+     "                               [--measure] [--timeout MS] [-q]\n"},
+    {kRead, "varo read", "varo read [OPTION]...", "varo read",
+     "poll the VARO board's inputs, one CSV row per poll (19200 baud)",
+     "usage: boardctl varo read [--port P] [--count N] [--every S] [--duration S] [--out PATH] [--timeout MS]\n"
+     "                          [--dout BYTE] [-q]\n"},
+    {kWrite, "varo write", "varo write [OPTION]...", "varo write", "set the VARO board's outputs",
+     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n"},
+    {kMeasure, "measure", "measure FILE...", "measure FILE...",
+     "print the measurement rows of record files ('-': one from\n"
+     "standard input); with several files a first column names the\n"
+     "file of each row",
+     "usage: boardctl measure FILE...\n"},
+    {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
+     "print the spectrum of a record file ('-': from standard input),\n"
+     "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
+     "for one channel), levels in dB relative to a full-scale sine\n"
+     "(0 to 255)",
+     "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH]\n"},
+    {kPorts, "ports", "ports [--json]", "ports",
+     "list the serial ports a board could be on: device, COMn\n"
+     "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
+     "serial number (--json: as a JSON array)",
+     "usage: boardctl ports [--json]\n"},
+};
+
+std::string unknownCommand(std::string_view word)
+{
+    return "unknown command " + text::quoted(word) + " (tarnel, borvis, varo, measure, spectrum or ports)";
+}
+
+const CommandRule *commandRule(Action action)
+{
+    for (const CommandRule &rule : kCommands)
+        if (rule.action == action)
+            return &rule;
+    return nullptr;
+}
 
 std::string allUsages()
 {
-    return std::string(kTarnelUsage) + kBorvisUsage + kVaroReadUsage + kVaroWriteUsage + kMeasureUsage
-           + "       boardctl --help | --version\n";
+    std::string usages;
+    for (const CommandRule &rule : kCommands)
+        usages += rule.usage;
+    return usages + "       boardctl --help | --version\n";
 }
 
-const char *usageOf(Action action)
-{
-    switch (action) {
-    case Action::TarnelCapture: return kTarnelUsage;
-    case Action::BorvisCapture: return kBorvisUsage;
-    case Action::VaroRead: return kVaroReadUsage;
-    case Action::VaroWrite: return kVaroWriteUsage;
-    case Action::Measure: return kMeasureUsage;
-    case Action::Help:
-    case Action::Version: break;
-    }
-    return "";
-}
-
-const char *nameOf(Action action)
-{
-    switch (action) {
-    case Action::TarnelCapture: return "tarnel capture";
-    case Action::BorvisCapture: return "borvis capture";
-    case Action::VaroRead: return "varo read";
-    case Action::VaroWrite: return "varo write";
-    case Action::Measure: return "measure";
-    case Action::Help:
-    case Action::Version: break;
-    }
-    return "";
-}
-
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
-
-// Plain decimal digits, no sign, in int range.
+// Plain decimal digits, no sign, in int range; leading zeros are taken as typed.
 std::optional<int> parseWhole(std::string_view text)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return text::parseDecimal(text, text::LeadingZeros::Allowed);
 }
 
 std::optional<int> parseInRange(std::string_view text, int low, int high)
@@ -123,62 +148,86 @@ std::optional<double> parseSeconds(std::string_view text)
         return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)
-        || value > kMaxEverySeconds)
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value > kMaxSeconds)
         return std::nullopt;
     return value;
+}
+
+// A value that is most likely the next option, forgotten value and all: "--out", "-q".
+// "-" (standard input or output) and negative numbers are values.
+bool looksLikeOption(std::string_view value)
+{
+    return value.starts_with("--")
+           || (value.size() >= 2 && value[0] == '-' && ((value[1] >= 'a' && value[1] <= 'z')
+                                                        || (value[1] >= 'A' && value[1] <= 'Z')));
 }
 
 // Reads an option's value into the command; returns what is wrong with it, or nothing.
 using Apply = std::function<std::optional<std::string>(Command &, std::string_view value)>;
 
 struct OptionRule {
-    std::string_view name;
-    bool takesValue;
+    std::string_view names;       // as CLI11 takes them: "--port", "-q,--quiet"
+    std::string_view valueName;   // "P"; empty for a flag, which takes no value
     std::vector<Action> actions;
+    std::string_view help;        // the help's description, lines after the first indented
     Apply apply;
 };
 
-constexpr Action kTarnel = Action::TarnelCapture;
-constexpr Action kBorvis = Action::BorvisCapture;
-constexpr Action kRead = Action::VaroRead;
-constexpr Action kWrite = Action::VaroWrite;
+// The name messages use: the long one.
+std::string_view longName(const OptionRule &rule)
+{
+    return rule.names.substr(rule.names.rfind(',') + 1);
+}
 
 record::Board boardOf(Action action)
 {
     return action == Action::TarnelCapture ? record::Board::Tarnel : record::Board::Borvis;
 }
 
-std::optional<std::string> setByte(std::optional<int> &target, std::string_view value,
-                                   const char *what)
+std::optional<std::string> setByte(std::optional<int> &target, std::string_view value, const char *what)
 {
     target = parseByte(value);
     if (!target)
-        return quoted(value) + " is not " + what;
+        return text::quoted(value) + " is not " + what;
+    return std::nullopt;
+}
+
+std::optional<std::string> setSeconds(double &target, std::string_view value)
+{
+    const std::optional<double> seconds = parseSeconds(value);
+    if (!seconds)
+        return text::quoted(value) + " is not a number of seconds 0 or more (such as 60 or 0.5)";
+    target = *seconds;
     return std::nullopt;
 }
 
 const std::vector<OptionRule> &optionTable()
 {
     static const std::vector<OptionRule> table{
-        {"--port", true, {kTarnel, kBorvis, kRead, kWrite},
+        {"--port", "P", {kTarnel, kBorvis, kRead, kWrite},
+         "COM1, COM2 or a device path (default COM1); COMn is the device\n"
+         "in the environment variable SERIAL_COMn, else /dev/ttyS<n-1>",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v.empty())
                  return std::string("the port is empty; give COM1, COM2 or a device path");
              c.run.port = v;
              return std::nullopt;
          }},
-        {"--timebase", true, {kTarnel, kBorvis},
+        {"--timebase", "T", {kTarnel, kBorvis},
+         "time per division as the window shows it (25us/Teil, 75ms/T.)\n"
+         "or short (25us, 75ms); default the first: tarnel 25us, borvis 50us",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const record::Board board = boardOf(c.action);
              const std::optional<int> index = findTimebase(board, v);
              if (!index)
-                 return quoted(v) + " is not a timebase of " + std::string(record::boardName(board))
-                        + " (" + timebaseList(board) + ")";
+                 return text::quoted(v) + " is not a timebase of " + std::string(record::boardName(board)) + " ("
+                        + timebaseList(board) + ")";
              c.scope.timebase = *index;
              return std::nullopt;
          }},
-        {"--source", true, {kTarnel, kBorvis},
+        {"--source", "a|b|ext", {kTarnel, kBorvis},
+         "trigger source: channel A, channel B or the external input\n"
+         "(default a)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v == "a")
                  c.scope.source = record::TriggerSource::A;
@@ -187,94 +236,211 @@ const std::vector<OptionRule> &optionTable()
              else if (v == "ext")
                  c.scope.source = record::TriggerSource::Ext;
              else
-                 return quoted(v) + " is not a, b or ext";
+                 return text::quoted(v) + " is not a, b or ext";
              return std::nullopt;
          }},
-        {"--edge", true, {kTarnel, kBorvis},
+        {"--edge", "rising|falling", {kTarnel, kBorvis}, "trigger edge (default rising)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v == "rising")
                  c.scope.edge = record::Edge::Rising;
              else if (v == "falling")
                  c.scope.edge = record::Edge::Falling;
              else
-                 return quoted(v) + " is not rising or falling";
+                 return text::quoted(v) + " is not rising or falling";
              return std::nullopt;
          }},
-        {"--channels", true, {kTarnel},
+        {"--channels", "1|2", {kTarnel}, "tarnel: channel A only, or A and B (default 2)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v != "1" && v != "2")
-                 return quoted(v) + " is not 1 or 2";
+                 return text::quoted(v) + " is not 1 or 2";
              c.scope.channels = v == "1" ? 1 : 2;
              return std::nullopt;
          }},
-        {"--level", true, {kBorvis},
+        {"--level", "0..255", {kBorvis}, "borvis: trigger level (default 123)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const std::optional<int> level = parseInRange(v, 0, 255);
              if (!level)
-                 return quoted(v) + " is not a level from 0 to 255";
+                 return text::quoted(v) + " is not a level from 0 to 255";
              c.scope.level = *level;
              return std::nullopt;
          }},
-        {"--count", true, {kTarnel, kBorvis, kRead},
+        {"--count", "N", {kTarnel, kBorvis, kRead},
+         "number of captures or polls (default 1; 0 = until interrupted)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const std::optional<int> count = parseWhole(v);
              if (!count)
-                 return quoted(v) + " is not a whole number 0 or more";
+                 return text::quoted(v) + " is not a whole number 0 or more";
              c.run.count = *count;
              return std::nullopt;
          }},
-        {"--every", true, {kTarnel, kBorvis, kRead},
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const std::optional<double> seconds = parseSeconds(v);
-             if (!seconds)
-                 return quoted(v) + " is not a number of seconds 0 or more (such as 60 or 0.5)";
-             c.run.everySeconds = *seconds;
-             return std::nullopt;
-         }},
-        {"--out", true, {kTarnel, kBorvis, kRead},
+        {"--every", "S", {kTarnel, kBorvis, kRead},
+         "at least S seconds (decimal) from one request's start to the\n"
+         "next (default 0; 0.5 for varo read)",
+         [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
+        {"--duration", "S", {kTarnel, kBorvis, kRead},
+         "no capture or poll starts later than S seconds (decimal) after\n"
+         "the first: bounds a --count 0 run by time",
+         [](Command &c, std::string_view v) { return setSeconds(c.run.durationSeconds.emplace(), v); }},
+        {"--out", "PATTERN", {kTarnel, kBorvis, kRead, kSpectrum},
+         "one record file per capture; {n} becomes the capture number\n"
+         "from 000001, {time} the capture time (20261216T145502.123Z).\n"
+         "Without it, or as -, one record goes to standard output. For\n"
+         "--measure and varo read: the CSV file each row is appended to\n"
+         "as it comes; a new file starts with the header, a log with the\n"
+         "same header is continued, another file is refused. For\n"
+         "spectrum: the CSV file, written whole",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v.empty())
                  return std::string("the file name is empty");
-             c.run.out = v;
+             c.run.out = v == "-" ? std::string() : std::string(v);
              return std::nullopt;
          }},
-        {"--measure", false, {kTarnel, kBorvis},
+        {"--measure", "", {kTarnel, kBorvis},
+         "instead of records, one CSV row of measurements per capture:\n"
+         "time, then per channel min, max, pp, mean, period_s,\n"
+         "frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
+         "fundamental_hz (the spectrum's peak); measure prints the same",
          [](Command &c, std::string_view) -> std::optional<std::string> {
              c.run.measure = true;
              return std::nullopt;
          }},
-        {"--timeout", true, {kTarnel, kBorvis, kRead},
+        {"--window", "W", {kSpectrum},
+         "spectrum: the window function, hann (default), rect, hamming or\n"
+         "blackman-harris",
+         [](Command &c, std::string_view v) -> std::optional<std::string> {
+             const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
+             if (!window)
+                 return text::quoted(v) + " is not hann, rect, hamming or blackman-harris";
+             c.window = *window;
+             return std::nullopt;
+         }},
+        {"--timeout", "MS", {kTarnel, kBorvis, kRead},
+         "read time-out in milliseconds (default: the timebase's recording\n"
+         "time plus 2000; 300 for varo read)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              c.run.timeoutMs = parseInRange(v, 1, kMaxTimeoutMs);
              if (!c.run.timeoutMs)
-                 return quoted(v) + " is not a time-out in milliseconds from 1 to "
-                        + std::to_string(kMaxTimeoutMs);
+                 return text::quoted(v) + " is not a time-out in milliseconds from 1 to " + std::to_string(kMaxTimeoutMs);
              return std::nullopt;
          }},
-        {"--dout", true, {kRead, kWrite},
+        {"--dout", "BYTE", {kRead, kWrite},
+         "varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
+         "varo read writes them before each poll only when given",
          [](Command &c, std::string_view v) {
              return setByte(c.varo.dout, v, "a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)");
          }},
-        {"--aout-a", true, {kWrite},
+        {"--aout-a", "0..255", {kWrite}, "varo write: analog output A (0.02 V per step)",
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
-        {"--aout-b", true, {kWrite},
+        {"--aout-b", "0..255", {kWrite}, "varo write: analog output B",
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
+        {"--json", "", {kPorts}, "ports: the list as a JSON array",
+         [](Command &c, std::string_view) -> std::optional<std::string> {
+             c.json = true;
+             return std::nullopt;
+         }},
+        {"-q,--quiet", "", {kTarnel, kBorvis, kRead, kWrite},
+         "no progress line and no warnings (such as a reply short): only\n"
+         "errors",
+         [](Command &c, std::string_view) -> std::optional<std::string> {
+             c.quiet = true;
+             return std::nullopt;
+         }},
     };
     return table;
 }
 
-const OptionRule *findOption(std::string_view name)
+// ---- help ------------------------------------------------------------------------------
+
+constexpr std::size_t kHelpColumn = 20;
+
+// "  --port P          COM1, ..." with the description's further lines under its first.
+std::string helpRow(std::string_view term, std::string_view description)
 {
-    for (const OptionRule &rule : optionTable())
-        if (rule.name == name)
-            return &rule;
-    return nullptr;
+    std::string row = "  " + std::string(term);
+    if (row.size() + 2 > kHelpColumn)
+        row += "\n" + std::string(kHelpColumn, ' ');
+    else
+        row += std::string(kHelpColumn - row.size(), ' ');
+    for (std::size_t start = 0;;) {
+        const std::size_t end = description.find('\n', start);
+        row += description.substr(start, end - start);
+        row += '\n';
+        if (end == std::string_view::npos)
+            return row;
+        row += std::string(kHelpColumn, ' ');
+        start = end + 1;
+    }
 }
 
-UsageError usageError(Action action, std::string message)
+// "--port P" or "-q, --quiet".
+std::string helpTerm(const OptionRule &rule)
 {
-    const char *usage = usageOf(action);
-    return {std::move(message), *usage ? std::string(usage) : allUsages()};
+    std::string term(rule.names);
+    if (const std::size_t comma = term.find(','); comma != std::string::npos)
+        term.insert(comma + 1, " ");
+    if (!rule.valueName.empty())
+        term += " " + std::string(rule.valueName);
+    return term;
+}
+
+std::string optionRows(const std::optional<Action> &of)
+{
+    std::string rows;
+    for (const OptionRule &rule : optionTable())
+        if (!of || std::find(rule.actions.begin(), rule.actions.end(), *of) != rule.actions.end())
+            rows += helpRow(helpTerm(rule), rule.help);
+    return rows;
+}
+
+const char *const kExitStatus =
+    "Exit status:\n"
+    "  0    every reply complete\n"
+    "  1    at least one reply short, missing or too long (its record says so in its\n"
+    "       reply line)\n"
+    "  2    usage error\n"
+    "  3    the port did not open\n"
+    "  4    a file could not be read or written (a full disk ends a log: the rows\n"
+    "       written stay)\n"
+    "  130  interrupted\n";
+
+std::string commandHelp(const CommandRule &rule)
+{
+    std::string summary(rule.summary);
+    summary[0] = char(summary[0] - 'a' + 'A');
+    std::string help = "Usage: boardctl " + std::string(rule.synopsis) + "\n" + summary + ".\n\n";
+    if (rule.action == kMeasure)
+        help += "Every file is read as strictly as the windows open it before any row is printed;\n"
+                "a row holds the columns that a capture's --measure prints.\n\n";
+    else
+        help += "Options:\n" + optionRows(rule.action);
+    help += helpRow("-h, --help", "show this help and exit");
+    return help + "\n" + kExitStatus + "\nSee 'boardctl --help' for the record format and examples.\n";
+}
+
+// ---- parsing ---------------------------------------------------------------------------
+
+// CLI11's result of a flag given without a value: the flag's default value ("--measure"
+// gives it, "--measure=yes" gives "yes", which is refused).
+constexpr const char *kGiven = "given";
+
+std::string flagNames(std::string_view names)
+{
+    std::string withDefaults;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = names.find(',', start);
+        withDefaults += names.substr(start, end - start);
+        withDefaults += std::string("{") + kGiven + "}";
+        if (end == std::string_view::npos)
+            return withDefaults;
+        withDefaults += ',';
+        start = end + 1;
+    }
+}
+
+UsageError usageError(std::optional<Action> action, std::string message)
+{
+    const CommandRule *rule = action ? commandRule(*action) : nullptr;
+    return {std::move(message), rule ? std::string(rule->usage) : allUsages()};
 }
 
 bool hasPlaceholder(std::string_view pattern)
@@ -287,204 +453,278 @@ std::optional<std::string> checkTogether(const Command &command)
 {
     const bool scope = command.action == Action::TarnelCapture || command.action == Action::BorvisCapture;
     if (scope && !command.run.measure && command.run.count != 1 && !hasPlaceholder(command.run.out)) {
-        const std::string count = command.run.count == 0 ? "0 (until interrupted)"
-                                                         : std::to_string(command.run.count);
+        const std::string count = command.run.count == 0 ? "0 (until interrupted)" : std::to_string(command.run.count);
         return "--count " + count + " makes more than one record: give --out with {n} or {time} in it";
     }
-    if (command.action == Action::VaroWrite && !command.varo.dout && !command.varo.aoutA
-        && !command.varo.aoutB)
+    if (command.action == Action::VaroWrite && !command.varo.dout && !command.varo.aoutA && !command.varo.aoutB)
         return std::string("varo write: nothing to send; give --dout, --aout-a or --aout-b");
     if (command.action == Action::Measure && command.files.empty())
         return std::string("measure: no FILE given");
+    if (command.action == Action::Spectrum && command.files.size() != 1)
+        return std::string(command.files.empty() ? "spectrum: no FILE given" : "spectrum: one FILE at a time");
     return std::nullopt;
 }
 
-// The command words at the front: "tarnel capture", "varo read", "measure".
-std::optional<Action> readCommandWords(std::span<const std::string> args, std::size_t &used,
-                                       std::string &whyNot)
-{
-    const std::string &first = args[0];
-    const auto second = [&](std::string_view word, Action action) -> std::optional<Action> {
-        if (args.size() > 1 && args[1] == word) {
-            used = 2;
-            return action;
+// The commands as CLI11 subcommands, "tarnel" holding "capture", each with the options
+// of its rules; what was parsed is read back from it.
+class CommandLine {
+public:
+    CommandLine()
+    {
+        m_app.set_version_flag("-V,--version", versionText());
+        setUp(m_app);
+        for (const CommandRule &rule : kCommands) {
+            // The words before the last are groups ("tarnel", "varo"), made once.
+            CLI::App *group = &m_app;
+            const std::size_t last = rule.words.rfind(' ');
+            if (last != std::string_view::npos) {
+                const std::string word(rule.words.substr(0, last));
+                CLI::App *found = findSubcommand(m_app, word);
+                group = found ? found : setUp(*m_app.add_subcommand(word));
+            }
+            CLI::App *app = group->add_subcommand(std::string(rule.words.substr(last + 1)));
+            // Left-over arguments are named by the messages below, not by CLI11's.
+            app->allow_extras();
+            m_commands[app] = &rule;
+            if (rule.action == kMeasure || rule.action == kSpectrum)
+                app->add_option("FILE", m_files);
+            for (const OptionRule &option : optionTable()) {
+                if (std::find(option.actions.begin(), option.actions.end(), rule.action) == option.actions.end())
+                    continue;
+                CLI::Option *added = option.valueName.empty() ? app->add_flag(flagNames(option.names))
+                                                              : app->add_option(std::string(option.names));
+                added->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+                m_options[added] = &option;
+            }
         }
-        whyNot = first + ": expected " + quoted(word) + " after it";
-        return std::nullopt;
-    };
-    if (first == "tarnel")
-        return second("capture", Action::TarnelCapture);
-    if (first == "borvis")
-        return second("capture", Action::BorvisCapture);
-    if (first == "varo") {
-        if (args.size() > 1 && args[1] == "write") {
-            used = 2;
-            return Action::VaroWrite;
+    }
+
+    std::variant<Command, UsageError> parse(const std::vector<std::string> &args)
+    {
+        try {
+            // CLI11 takes the arguments last first.
+            m_app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+        } catch (const CLI::CallForHelp &) {
+            Command help;
+            help.helpOf = selectedWords();
+            return help;
+        } catch (const CLI::CallForVersion &) {
+            Command version;
+            version.action = Action::Version;
+            return version;
+        } catch (const CLI::RequiredError &) {
+            return missingCommandWord(args);
+        } catch (const CLI::ArgumentMismatch &) {
+            // Only an option at the very end can lack its value: any argument after an
+            // option is taken as its value, and checked below.
+            return usageError(selectedAction(), args.back() + " needs a value");
+        } catch (const CLI::ParseError &error) {
+            return usageError(selectedAction(), error.what());
         }
-        if (args.size() > 1 && args[1] != "read") {
-            whyNot = "varo: expected 'read' or 'write' after it";
+        return read(args);
+    }
+
+private:
+    // The program and a group of commands: one command word must follow, and after it no
+    // other is taken as one (so that `measure varo` reads a file named varo).
+    static CLI::App *setUp(CLI::App &app)
+    {
+        app.allow_extras();
+        app.require_subcommand(1);
+        return &app;
+    }
+
+    static CLI::App *findSubcommand(CLI::App &app, const std::string &name)
+    {
+        for (CLI::App *sub : app.get_subcommands([](CLI::App *) { return true; }))
+            if (sub->get_name() == name)
+                return sub;
+        return nullptr;
+    }
+
+    // The command words given, as far as they go: "tarnel capture", "varo", "".
+    std::vector<CLI::App *> selected() const
+    {
+        std::vector<CLI::App *> chain;
+        for (const CLI::App *app = &m_app; !app->get_subcommands().empty();) {
+            chain.push_back(app->get_subcommands().front());
+            app = chain.back();
+        }
+        return chain;
+    }
+
+    std::string selectedWords() const
+    {
+        std::string words;
+        for (const CLI::App *app : selected())
+            words += (words.empty() ? "" : " ") + app->get_name();
+        return words;
+    }
+
+    std::optional<Action> selectedAction() const
+    {
+        const std::vector<CLI::App *> chain = selected();
+        if (chain.empty() || !m_commands.contains(chain.back()))
             return std::nullopt;
+        return m_commands.at(chain.back())->action;
+    }
+
+    // The arguments the app did not take. CLI11 keeps the "--" that ended the options
+    // among them, which was taken as such.
+    static std::vector<std::string> extras(const CLI::App &app)
+    {
+        std::vector<std::string> left = app.remaining();
+        if (const auto mark = std::find(left.begin(), left.end(), "--"); mark != left.end())
+            left.erase(mark);
+        return left;
+    }
+
+    // A group without its second word ("tarnel", "varo poll"), or no command at all.
+    UsageError missingCommandWord(const std::vector<std::string> &args) const
+    {
+        const std::string group = selectedWords();
+        if (group == "varo")
+            return usageError(std::nullopt, "varo: expected 'read' or 'write' after it");
+        if (!group.empty())
+            return usageError(std::nullopt, group + ": expected 'capture' after it");
+        return usageError(std::nullopt, unknownCommand(args.front()));
+    }
+
+    std::variant<Command, UsageError> read(const std::vector<std::string> &args)
+    {
+        const std::vector<CLI::App *> chain = selected();
+        // Something before the command words is no command.
+        if (args.front() != chain.front()->get_name())
+            return usageError(std::nullopt, unknownCommand(args.front()));
+        CLI::App &app = *chain.back();
+        const CommandRule &rule = *m_commands.at(&app);
+        Command command;
+        command.action = rule.action;
+        if (command.action == Action::VaroRead)
+            command.run.everySeconds = kVaroReadEverySeconds;
+        if (command.action == Action::BorvisCapture)
+            command.scope.level = parseWhole(borvis::kStartLevelText).value_or(0);
+        const auto refused = [&](const std::string &message) { return usageError(rule.action, message); };
+
+        // The options as given, each occurrence with its value.
+        std::vector<std::pair<const OptionRule *, std::string>> given;
+        std::map<const CLI::Option *, std::size_t> occurrences;
+        for (const CLI::Option *option : app.parse_order())
+            if (m_options.contains(option))   // not measure's FILE
+                given.emplace_back(m_options.at(option), option->results().at(occurrences[option]++));
+
+        // A value that is an option forgotten its value comes first: what follows it is
+        // left over because of it.
+        for (const auto &[option, value] : given) {
+            const std::string name(longName(*option));
+            if (option->valueName.empty() && value != kGiven)
+                return refused(name + " takes no value");
+            if (!option->valueName.empty() && looksLikeOption(value))
+                return refused(name + ": expected a value, not " + text::quoted(value) + ", which looks like an option");
         }
-        return second("read", Action::VaroRead);
+        // What no option took, the command's own first, then what reached the groups
+        // above it (an argument after "--").
+        std::vector<std::string> left;
+        for (auto app = chain.rbegin(); app != chain.rend(); ++app)
+            for (const std::string &extra : extras(**app))
+                left.push_back(extra);
+        for (const std::string &extra : extras(m_app))
+            left.push_back(extra);
+        if (!left.empty()) {
+            const std::string &extra = left.front();
+            if (extra.size() > 1 && extra.starts_with('-'))
+                return refused("unknown option " + text::quoted(extra.substr(0, extra.find('='))) + " for "
+                               + text::quoted(rule.words));
+            return refused("unexpected argument " + text::quoted(extra) + " for " + text::quoted(rule.words));
+        }
+        for (const auto &[option, value] : given)
+            if (const std::optional<std::string> wrong = option->apply(command, value))
+                return refused(std::string(longName(*option)) + ": " + *wrong);
+        command.files = m_files;
+        if (const std::optional<std::string> wrong = checkTogether(command))
+            return refused(*wrong);
+        return command;
     }
-    if (first == "measure") {
-        used = 1;
-        return Action::Measure;
-    }
-    whyNot = "unknown command " + quoted(first) + " (tarnel, borvis, varo or measure)";
-    return std::nullopt;
-}
+
+    CLI::App m_app{"", "boardctl"};
+    std::map<const CLI::App *, const CommandRule *> m_commands;
+    std::map<const CLI::Option *, const OptionRule *> m_options;
+    std::vector<std::string> m_files;
+};
 
 } // namespace
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args)
 {
-    Command command;
     if (args.empty())
-        return usageError(Action::Help, "no command given");
-    if (args[0] == "--help" || args[0] == "-h") {
-        command.action = Action::Help;
-        return command;
-    }
-    if (args[0] == "--version") {
-        command.action = Action::Version;
-        return command;
-    }
-    std::size_t i = 0;
-    std::string whyNot;
-    const std::optional<Action> action = readCommandWords(args, i, whyNot);
-    if (!action)
-        return usageError(Action::Help, whyNot);
-    command.action = *action;
-    if (command.action == Action::VaroRead)
-        command.run.everySeconds = kVaroReadEverySeconds;
-    if (command.action == Action::BorvisCapture)
-        command.scope.level = parseWhole(borvis::kStartLevelText).value_or(0);
-
-    for (; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            command = Command{};
-            return command;
-        }
-        if (!arg.starts_with("-") || arg == "-") {
-            if (command.action == Action::Measure) {
-                command.files.push_back(arg);
-                continue;
-            }
-            return usageError(command.action,
-                              "unexpected argument " + quoted(arg) + " for " + quoted(nameOf(command.action)));
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const OptionRule *rule = findOption(name);
-        if (!rule || std::find(rule->actions.begin(), rule->actions.end(), command.action) == rule->actions.end())
-            return usageError(command.action,
-                              "unknown option " + quoted(name) + " for " + quoted(nameOf(command.action)));
-        std::string value;
-        if (equals != std::string::npos) {
-            if (!rule->takesValue)
-                return usageError(command.action, name + " takes no value");
-            value = arg.substr(equals + 1);
-        } else if (rule->takesValue) {
-            if (i + 1 >= args.size())
-                return usageError(command.action, name + " needs a value");
-            value = args[++i];
-        }
-        if (const std::optional<std::string> wrong = rule->apply(command, value))
-            return usageError(command.action, name + ": " + *wrong);
-    }
-    if (const std::optional<std::string> wrong = checkTogether(command))
-        return usageError(command.action, *wrong);
-    return command;
+        return usageError(std::nullopt, "no command given");
+    return CommandLine().parse(args);
 }
 
 std::string versionText()
 {
-    return "boardctl " BOARDCTL_VERSION "\n";
+    return "boardctl " BOARDHOST_VERSION "\n";
+}
+
+std::string helpText(const std::string &command)
+{
+    if (command.empty())
+        return helpText();
+    std::string group;
+    for (const CommandRule &rule : kCommands) {
+        if (rule.words == command)
+            return commandHelp(rule);
+        if (rule.words.starts_with(command + " "))
+            group += "  or:  boardctl " + std::string(rule.synopsis) + "\n";
+    }
+    group.replace(0, 7, "Usage: ");
+    return group + "Try 'boardctl " + command + " COMMAND --help' for the options of each.\n";
 }
 
 std::string helpText()
 {
-    return "Usage: boardctl tarnel capture [OPTION]...\n"
-           "  or:  boardctl borvis capture [OPTION]...\n"
-           "  or:  boardctl varo read [OPTION]...\n"
-           "  or:  boardctl varo write [OPTION]...\n"
-           "  or:  boardctl measure FILE...\n"
-           "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
-           "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
-           "\n"
-           "Records are written in the boardhost record format (a '# key: value' header, then\n"
-           "CSV), the same files the scope windows save and open. Data goes to standard output\n"
-           "or to files; messages go to standard error. A record file appears complete or not\n"
-           "at all: it is written under a temporary name and renamed. A log of rows grows row\n"
-           "by row. An output that cannot be written is refused before the board is asked.\n"
-           "\n"
-           "Commands:\n"
-           "  tarnel capture    capture records from the Tarnel scope board (38400 baud)\n"
-           "  borvis capture    capture records from the Borvis scope board (38400 baud)\n"
-           "  varo read         poll the VARO board's inputs, one CSV row per poll (19200 baud)\n"
-           "  varo write        set the VARO board's outputs\n"
-           "  measure FILE...   print the measurement rows of record files\n"
-           "\n"
-           "Options:\n"
-           "  --port P          COM1, COM2 or a device path (default COM1); COMn is the device\n"
-           "                    in the environment variable SERIAL_COMn, else /dev/ttyS<n-1>\n"
-           "  --timebase T      time per division as the window shows it (25us/Teil, 75ms/T.)\n"
-           "                    or short (25us, 75ms); default the first: tarnel 25us, borvis 50us\n"
-           "  --source a|b|ext  trigger source: channel A, channel B or the external input\n"
-           "                    (default a)\n"
-           "  --edge rising|falling\n"
-           "                    trigger edge (default rising)\n"
-           "  --channels 1|2    tarnel: channel A only, or A and B (default 2)\n"
-           "  --level 0..255    borvis: trigger level (default 123)\n"
-           "  --count N         number of captures or polls (default 1; 0 = until interrupted)\n"
-           "  --every S         at least S seconds (decimal) from one request's start to the\n"
-           "                    next (default 0; 0.5 for varo read)\n"
-           "  --out PATTERN     one record file per capture; {n} becomes the capture number\n"
-           "                    from 000001, {time} the capture time (20261216T145502.123Z).\n"
-           "                    Without it one record goes to standard output. For --measure\n"
-           "                    and varo read: the CSV file each row is appended to as it\n"
-           "                    comes; a new file starts with the header, a log with the same\n"
-           "                    header is continued, another file is refused\n"
-           "  --measure         instead of records, one CSV row of measurements per capture:\n"
-           "                    time, then per channel min, max, pp, mean, period_s, frequency_hz\n"
-           "  --timeout MS      read time-out in milliseconds (default: the timebase's recording\n"
-           "                    time plus 2000; 300 for varo read)\n"
-           "  --dout BYTE       varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
-           "                    varo read writes them before each poll only when given\n"
-           "  --aout-a 0..255   varo write: analog output A (0.02 V per step)\n"
-           "  --aout-b 0..255   varo write: analog output B\n"
-           "  -h, --help        show this help and exit (also after any command)\n"
-           "  --version         show the version and exit\n"
-           "\n"
-           "varo read prints time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din:\n"
-           "the four analog words, their volts (0.005 V per count) and the input byte (empty\n"
-           "when the board did not answer). varo write sends only what is given, in the order\n"
-           "dout, aout-a, aout-b.\n"
-           "\n"
-           "A progress line (\"capture 3/10: 2048/4101 bytes\") is shown only when standard error\n"
-           "is a terminal. Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the\n"
-           "files already written stay, a log keeps every row written, and a capture cut short\n"
-           "leaves no file.\n"
-           "\n"
-           "Exit status:\n"
-           "  0    every reply complete\n"
-           "  1    at least one reply short, missing or too long (its record says so in its\n"
-           "       reply line)\n"
-           "  2    usage error\n"
-           "  3    the port did not open\n"
-           "  4    a file could not be read or written (a full disk ends a log: the rows\n"
-           "       written stay)\n"
-           "  130  interrupted\n"
-           "\n"
-           "Examples:\n"
-           "  boardctl tarnel capture --port /dev/ttyUSB0 --timebase 75ms --out rec.csv\n"
-           "  boardctl borvis capture --count 0 --every 60 --out 'borvis-{time}.csv'\n"
-           "  boardctl tarnel capture --count 0 --every 10 --measure --out log.csv\n"
-           "  boardctl varo read --count 0 --every 1\n"
-           "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
-           "  boardctl measure rec.csv\n";
+    std::string help;
+    for (const CommandRule &rule : kCommands)
+        help += (help.empty() ? "Usage: boardctl " : "  or:  boardctl ") + std::string(rule.synopsis) + "\n";
+    help += "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
+            "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
+            "\n"
+            "Records are written in the boardhost record format (a '# key: value' header, then\n"
+            "CSV), the same files the scope windows save and open. Data goes to standard output\n"
+            "or to files; messages go to standard error. A record file appears complete or not\n"
+            "at all: it is written under a temporary name and renamed. A log of rows grows row\n"
+            "by row. An output that cannot be written is refused before the board is asked.\n"
+            "\n"
+            "Commands:\n";
+    for (const CommandRule &rule : kCommands)
+        help += helpRow(rule.listed, rule.summary);
+    help += "\nOptions:\n" + optionRows(std::nullopt);
+    help += helpRow("-h, --help", "show this help and exit; after a command, its own help");
+    help += helpRow("-V, --version", "show the version and exit");
+    help += "\n"
+            "varo read prints time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din:\n"
+            "the four analog words, their volts (0.005 V per count) and the input byte (empty\n"
+            "when the board did not answer). varo write sends only what is given, in the order\n"
+            "dout, aout-a, aout-b.\n"
+            "\n"
+            "A progress line (\"capture 3/10: 2048/4101 bytes\") is shown only when standard error\n"
+            "is a terminal. Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the\n"
+            "files already written stay, a log keeps every row written, and a capture cut short\n"
+            "leaves no file.\n"
+            "\n";
+    help += kExitStatus;
+    help += "\n"
+            "Examples:\n"
+            "  boardctl tarnel capture --port /dev/ttyUSB0 --timebase 75ms --out rec.csv\n"
+            "  boardctl borvis capture --count 0 --every 60 --out 'borvis-{time}.csv'\n"
+            "  boardctl tarnel capture --count 0 --every 10 --duration 3600 --measure --out log.csv\n"
+            "  boardctl varo read --count 0 --every 1\n"
+            "  boardctl varo write --dout 0b00000101 --aout-a 128\n"
+            "  boardctl measure rec.csv\n"
+            "  boardctl tarnel capture --out - | boardctl measure -\n"
+            "  boardctl spectrum rec.csv --window blackman-harris --out spectrum.csv\n"
+            "  boardctl ports\n";
+    return help;
 }
 
 } // namespace boardctl

@@ -1,9 +1,13 @@
 // The command line of boardctl, parsed into one Command: which board, what to do and with
-// which settings. Parsing is pure; a bad command line gives a UsageError with one line
-// that names the option and the short usage of the command.
+// which settings. CLI11 reads the command words, the options and their values (--opt VALUE,
+// --opt=VALUE, "--" before arguments that start with '-', -h/--help, -V/--version); the
+// values are checked here, the boards' own forms (timebases, levels, bytes) by the
+// boards' rules. A bad command line gives a UsageError with one line that names the option
+// and the short usage of the command.
 #pragma once
 
 #include "Record.h"
+#include "WindowFunction.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +16,7 @@
 
 namespace boardctl {
 
-enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure };
+enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Spectrum, Ports };
 // A scope capture's settings in the record file's terms, which the record library turns
 // into each board's core settings. The defaults are what the windows start with.
 struct ScopeSettings {
@@ -30,7 +34,8 @@ struct RunOptions {
     std::string port = "COM1";               // COM1, COM2 or a device path
     int count = 1;                           // exchanges; 0 = until interrupted
     double everySeconds = 0;                 // at least this from one request's start to the next
-    std::string out;                         // file or pattern; empty: standard output
+    std::optional<double> durationSeconds;   // no exchange starts later than this after the first
+    std::string out;                         // file or pattern; empty ("-" given): standard output
     bool measure = false;
     std::optional<int> timeoutMs;            // nothing: the command's default
     bool operator==(const RunOptions &) const = default;
@@ -46,10 +51,14 @@ struct VaroOutputs {
 
 struct Command {
     Action action = Action::Help;
+    std::string helpOf;                      // Help: "tarnel capture", "varo", or empty for all
     ScopeSettings scope;
     RunOptions run;
     VaroOutputs varo;
-    std::vector<std::string> files;          // `measure FILE...`
+    bool json = false;                       // `ports --json`
+    std::vector<std::string> files;          // `measure FILE...`, `spectrum FILE`; "-" is standard input
+    measure::WindowFunction window = measure::kDefaultWindow;   // `spectrum --window`
+    bool quiet = false;                      // no progress line, no warnings
     bool operator==(const Command &) const = default;
 };
 
@@ -62,8 +71,10 @@ inline constexpr double kVaroReadEverySeconds = 0.5;
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
 
-// The full --help text, laid out for help2man: usage lines, description, options, exit status.
+// The full --help text: usage lines, description, options, exit status.
 std::string helpText();
+// The help of one command ("tarnel capture") or of a group of them ("varo").
+std::string helpText(const std::string &command);
 std::string versionText();
 
 } // namespace boardctl

@@ -1,9 +1,10 @@
 // The few things boardctl needs from the operating system, behind one small interface so
 // that another system needs one more implementation file and nothing else:
-// the interrupt flag, whether standard error is a terminal, binary standard output, and
-// pointing a COM port name at a device path. PlatformPosix.cpp implements it for POSIX
+// the interrupt flag, whether standard error is a terminal, and binary standard streams. PlatformPosix.cpp implements it for POSIX
 // systems, PlatformWindows.cpp for Windows.
 #pragma once
+
+#include "WakeEvent.h"
 
 #include <string>
 
@@ -14,11 +15,14 @@ namespace boardctl::platform {
 void installInterruptHandlers();
 // Whether an interrupt has come since installInterruptHandlers().
 bool interrupted();
+// Set when an interrupt comes, so that a wait can sleep until then.
+const WakeEvent &interruptEvent();
 
 bool standardErrorIsTerminal();
 
-// Makes standard output pass every byte unchanged, line ends included, so that a record
-// written there is the record file itself (Windows would write CR LF for each line end).
-void makeStandardOutputBinary();
+// Makes standard input and output pass every byte unchanged, line ends included, so that a
+// record written there is the record file itself and one read there is read as a file is
+// (Windows would turn each line end into CR LF and back).
+void makeStandardStreamsBinary();
 
 } // namespace boardctl::platform

@@ -11,17 +11,26 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// Made before the handlers are installed; raising it is async-signal-safe.
+WakeEvent &interruptWaker()
+{
+    static WakeEvent event;
+    return event;
+}
+
 extern "C" void onInterrupt(int)
 {
     g_interrupted = 1;
+    interruptWaker().set();
 }
 
 } // namespace
 
 void installInterruptHandlers()
 {
-    // Without SA_RESTART a wait of this thread returns early; the exchange runs on a
-    // worker thread anyway, and the main thread only polls the flag.
+    // The handler raises the interrupt event, which ends the main thread's waits; the
+    // exchange runs on a worker thread anyway.
+    interruptWaker();
     struct sigaction action{};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -36,12 +45,17 @@ bool interrupted()
     return g_interrupted != 0;
 }
 
+const WakeEvent &interruptEvent()
+{
+    return interruptWaker();
+}
+
 bool standardErrorIsTerminal()
 {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
-// Line ends are written as they are here anyway.
-void makeStandardOutputBinary() {}
+// Line ends are read and written as they are here anyway.
+void makeStandardStreamsBinary() {}
 
 } // namespace boardctl::platform

@@ -1,5 +1,5 @@
 // The platform interface on Windows: the console's control handler, the console check,
-// binary standard output and the C runtime's environment.
+// binary standard streams.
 #include "Platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -19,6 +19,12 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
+WakeEvent &interruptWaker()
+{
+    static WakeEvent event;
+    return event;
+}
+
 // How long the console's close button waits for the program to end by itself: Windows
 // ends the process as soon as the handler returns from that event.
 constexpr DWORD kCloseGraceMs = 2000;
@@ -30,9 +36,11 @@ BOOL WINAPI onConsoleEvent(DWORD event)
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
         g_interrupted = true;
+        interruptWaker().set();
         return TRUE;
     case CTRL_CLOSE_EVENT:
         g_interrupted = true;
+        interruptWaker().set();
         ::Sleep(kCloseGraceMs);
         return TRUE;
     default:
@@ -44,12 +52,18 @@ BOOL WINAPI onConsoleEvent(DWORD event)
 
 void installInterruptHandlers()
 {
+    interruptWaker();
     ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
 bool interrupted()
 {
     return g_interrupted;
+}
+
+const WakeEvent &interruptEvent()
+{
+    return interruptWaker();
 }
 
 // Only a console takes the progress line: a file, a pipe or NUL does not (the C runtime's
@@ -60,10 +74,11 @@ bool standardErrorIsTerminal()
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
-void makeStandardOutputBinary()
+void makeStandardStreamsBinary()
 {
     std::fflush(stdout);
     ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stdin), _O_BINARY);
 }
 
 } // namespace boardctl::platform

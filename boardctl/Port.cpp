@@ -1,6 +1,7 @@
 #include "Port.h"
 
 #include "ModeString.h"
+#include "PortFailure.h"
 #include "SerialPort.h"
 
 #include "pendra/core/Panel.h"
@@ -39,6 +40,8 @@ std::optional<std::string> openPort(SerialPort &line, const std::string &port,
         return std::nullopt;
     std::string reason = oneLine(diagnostics.str());
     diagnostics.str("");
+    if (line.lastOpenFailure().kind != OpenFailure::Kind::None)
+        return portFailureMessage(port, line.lastOpenFailure());
     if (reason.empty())
         reason = "the serial layer gave no reason";
     return "port " + port + " did not open: " + reason;

@@ -18,8 +18,9 @@ struct LineSettings {
 extern const LineSettings kScopeLine;
 extern const LineSettings kVaroLine;
 
-// Opens the port; on failure gives one line with the device and the system's reason, taken
-// from what the serial layer wrote to its diagnostics stream.
+// Opens the port; on failure gives what to tell the user: the device, the reason and the
+// advice (PortFailure.h), or, when the serial layer gave no kind of failure, one line with
+// what it wrote to its diagnostics stream.
 std::optional<std::string> openPort(SerialPort &line, const std::string &port,
                                     const LineSettings &settings, std::ostringstream &diagnostics);
 

@@ -1,7 +1,7 @@
 // `varo read` and `varo write`: the panel's poll and its output writes from the command
 // line, through the board operations of the panel's core.
 //
-// varo read prints one CSV row per poll:
+// varo read prints one CSV row per poll, the panel's own (ReadingsCsv.h):
 //   time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din
 //   2026-12-16T14:55:02.123Z,1023,512,0,17,5.115,2.56,0,0.085,4
 #include "Commands.h"
@@ -10,27 +10,12 @@
 #include "ExitStatus.h"
 #include "OutputFiles.h"
 
-#include "NumberText.h"
 #include "Panel.h"
+#include "ReadingsCsv.h"
 #include "VaroOperations.h"
 
 namespace boardctl {
 namespace {
-
-constexpr const char *kReadHeader = "time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din";
-
-std::string readingsRow(record::Timestamp time, const pendra::PollReadings &readings)
-{
-    std::string row = record::formatTimestamp(time);
-    for (const int word : readings.words)
-        row += "," + std::to_string(word);
-    // The panel's volt texts without their unit.
-    for (const int word : readings.words)
-        row += "," + pendra::NumberText(word * pendra::PanelConstants::kAinVoltsPerCount);
-    const int din = readings.digitalInputs;
-    row += "," + (din >= 0 && din <= 255 ? std::to_string(din) : std::string());
-    return row;
-}
 
 bool openVaro(BoardSession &session, const Command &command)
 {
@@ -44,11 +29,11 @@ bool openVaro(BoardSession &session, const Command &command)
 
 int runVaroRead(const Command &command, Console &console)
 {
-    RowLog::check(command.run.out, kReadHeader);
+    RowLog::check(command.run.out, pendra::kReadingsHeader);
     BoardSession session(console);
     if (!openVaro(session, command))
         return kExitPortNotOpen;
-    RowLog rows(command.run.out, kReadHeader);
+    RowLog rows(command.run.out, pendra::kReadingsHeader);
 
     const int status = session.repeat(command.run, "poll", [&](int) {
         const record::Timestamp time = record::now();
@@ -59,7 +44,7 @@ int runVaroRead(const Command &command, Console &console)
                 pendra::WriteDout(session.line, *command.varo.dout);
             readings = pendra::readInputs(session.framed);
         });
-        rows.write(readingsRow(time, readings));
+        rows.write(pendra::readingsRow(time, readings.words, readings.digitalInputs));
         return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};
     });
     session.exchanger.checkInterrupt();

@@ -5,6 +5,7 @@
 #include "ExitStatus.h"
 #include "FileMessages.h"
 #include "Platform.h"
+#include "PortsCommand.h"
 
 #include <iostream>
 #include <string>
@@ -18,7 +19,7 @@ int run(const Command &command)
 {
     switch (command.action) {
     case Action::Help:
-        std::cout << helpText();
+        std::cout << helpText(command.helpOf);
         return kExitOk;
     case Action::Version:
         std::cout << versionText();
@@ -27,7 +28,7 @@ int run(const Command &command)
         break;
     }
     platform::installInterruptHandlers();
-    Console console(std::cerr, platform::standardErrorIsTerminal());
+    Console console(std::cerr, platform::standardErrorIsTerminal(), command.quiet);
     try {
         switch (command.action) {
         case Action::TarnelCapture:
@@ -35,6 +36,8 @@ int run(const Command &command)
         case Action::VaroRead: return runVaroRead(command, console);
         case Action::VaroWrite: return runVaroWrite(command, console);
         case Action::Measure: return runMeasure(command, console);
+        case Action::Ports: return runPorts(command.json, std::cout, console);
+        case Action::Spectrum: return runSpectrum(command, console);
         case Action::Help:
         case Action::Version: break;
         }
@@ -49,7 +52,7 @@ int run(const Command &command)
 
 int main(int argc, char **argv)
 {
-    platform::makeStandardOutputBinary();
+    platform::makeStandardStreamsBinary();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = parseCommandLine(args);
     if (const auto *error = std::get_if<UsageError>(&parsed)) {

@@ -2,6 +2,7 @@
 // SIGHUP. Prints the device path on stdout, then the board's own reports, one per line.
 //
 //   boardsim MODEL [--link PATH] [--fast] [--verbose]
+//   boardsim --help | --version
 #include "BoardServer.h"
 #include "Models.h"
 
@@ -30,10 +31,13 @@ struct Arguments {
 void printUsage(std::ostream &out)
 {
     out << "usage: boardsim MODEL [--link PATH] [--fast] [--verbose]\n"
+           "       boardsim --help | --version\n"
            "  Runs a simulated board on a new pseudo-terminal and prints its device path.\n"
-           "  --link PATH  also make PATH a symbolic link to the device (removed on exit)\n"
-           "  --fast       answer at once: no working delays, no line-rate pacing\n"
-           "  --verbose    print every byte received to stderr\n"
+           "  --link PATH    also make PATH a symbolic link to the device (removed on exit)\n"
+           "  --fast         answer at once: no working delays, no line-rate pacing\n"
+           "  --verbose      print every byte received to stderr\n"
+           "  -h, --help     show this help and exit\n"
+           "  -V, --version  show the version and exit\n"
            "models:";
     for (const auto &name : boardModelNames())
         out << ' ' << name;
@@ -95,6 +99,10 @@ int main(int argc, char **argv)
     const std::vector<std::string> argList(argv + 1, argv + argc);
     if (argList.size() == 1 && (argList[0] == "--help" || argList[0] == "-h")) {
         printUsage(std::cout);
+        return 0;
+    }
+    if (argList.size() == 1 && (argList[0] == "--version" || argList[0] == "-V")) {
+        std::cout << "boardsim " BOARDHOST_VERSION "\n";
         return 0;
     }
     const auto args = parseArguments(argList);

@@ -56,12 +56,13 @@ std::uint64_t endOfLastLine(const fs::path &path, int fd, std::uint64_t size)
 
 } // namespace
 
-AppendFile::AppendFile(const fs::path &path, std::string_view header) : m_path(path)
+AppendFile::AppendFile(const fs::path &path, std::string_view header, FifoOpen fifo) : m_path(path)
 {
     const TargetKind kind = kindOf(path);
     refuseNonFiles(path, kind);
     m_regular = kind != TargetKind::Stream;
-    m_fd = os::open(path, m_regular ? os::OpenMode::AppendOrCreate : os::OpenMode::WriteExisting);
+    m_fd = os::open(path, m_regular ? os::OpenMode::AppendOrCreate : os::OpenMode::WriteExisting,
+                    fifo == FifoOpen::WaitForReader);
     if (m_fd < 0)
         fail(path);
     try {
@@ -101,6 +102,12 @@ void AppendFile::appendLine(std::string_view line)
         throw FileError(m_path, FileError::Kind::System, error);
     }
     m_size += bytes.size();
+}
+
+void AppendFile::syncToDisk()
+{
+    if (m_regular && !os::sync(m_fd))
+        fail(m_path);
 }
 
 void AppendFile::check(const fs::path &path, std::string_view header)

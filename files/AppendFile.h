@@ -12,6 +12,8 @@
 // whole (a full disk) is taken back, so the file ends with whole lines only.
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -22,13 +24,17 @@ class AppendFile {
 public:
     // Throws FileError: a folder that is missing or may not be written, a directory, a
     // device that is no character device, or Kind::OtherLog.
-    AppendFile(const std::filesystem::path &path, std::string_view header);
+    AppendFile(const std::filesystem::path &path, std::string_view header,
+               FifoOpen fifo = FifoOpen::WaitForReader);
     ~AppendFile();
     AppendFile(const AppendFile &) = delete;
     AppendFile &operator=(const AppendFile &) = delete;
 
     // The line and its line end in one write. Throws FileError.
     void appendLine(std::string_view line);
+    // Waits until the lines written are on the disk, so that a power cut loses none of
+    // them (a regular file; a FIFO or a device has nothing to wait for). Throws FileError.
+    void syncToDisk();
 
     // What the constructor would refuse, found without writing anything.
     static void check(const std::filesystem::path &path, std::string_view header);

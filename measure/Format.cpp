@@ -56,4 +56,24 @@ std::string formatHertz(double hertz)
     return withUnit(hertz / 1e3, "kHz");
 }
 
+std::string formatDbfs(double dbfs)
+{
+    return formatDecimal(dbfs, 1) + " dBFS";
+}
+
+std::string formatQuantity(const QuantityInfo &info, double value)
+{
+    switch (info.unit) {
+    case Unit::Seconds:
+        return formatSeconds(value);
+    case Unit::Hertz:
+        return formatHertz(value);
+    case Unit::Percent:
+        return formatDecimal(value, info.decimals) + " %";
+    case Unit::Level:
+        break;
+    }
+    return formatDecimal(value, info.decimals);
+}
+
 } // namespace measure

@@ -1,20 +1,11 @@
-// The advice texts for a port that did not open, in German and English, and the listing
-// of this machine's serial devices.
+// The advice texts for a port that did not open, in German and English.
 #include "PortAdvice.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
+#include "SerialPorts.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <filesystem>
-#include <optional>
-#include <string_view>
-#include <tuple>
 
 namespace portadvice {
 namespace {
@@ -27,7 +18,8 @@ struct Words {
     const char *busy;
     const char *devicesHere;
     const char *noDevices;
-    const char *comMapping; // followed by a device path
+    const char *comMapping;
+    const char *forExample; // followed by SERIAL_COM1=, a device of the machine
 };
 
 using Kind = OpenFailure::Kind;
@@ -41,8 +33,13 @@ constexpr Words kGerman{
     "    sudo usermod -aG dialout $USER",
     "Ein anderes Programm hält die Schnittstelle offen; dieses Programm zuerst beenden.",
     "Vorhandene serielle Geräte: ",
+#ifdef _WIN32
+    "Auf diesem Rechner gibt es keine seriellen Schnittstellen (COMn).",
+#else
     "Auf diesem Rechner gibt es keine seriellen Geräte (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).",
-    "Die Com n ist das Gerät in der Umgebungsvariablen SERIAL_COMn, z. B. SERIAL_COM1=",
+#endif
+    "Die Com n ist das Gerät in der Umgebungsvariablen SERIAL_COMn",
+    ", z. B. ",
 };
 
 constexpr Words kEnglish{
@@ -54,50 +51,18 @@ constexpr Words kEnglish{
     "    sudo usermod -aG dialout $USER",
     "Another program holds the port open; close that program first.",
     "Serial devices on this machine: ",
+#ifdef _WIN32
+    "This machine has no serial ports (COMn).",
+#else
     "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).",
-    "COMn is the device named in the environment variable SERIAL_COMn, e.g. SERIAL_COM1=",
+#endif
+    "COMn is the device named in the environment variable SERIAL_COMn",
+    ", e.g. ",
 };
 
 const Words &wordsFor(Language language)
 {
     return language == Language::German ? kGerman : kEnglish;
-}
-
-// USB adapters first: they are what a board is usually attached by.
-constexpr std::array<std::string_view, 3> kPrefixes{"ttyUSB", "ttyACM", "ttyS"};
-
-// The prefix's place in kPrefixes and the number after it, or nothing for other names.
-std::optional<std::pair<size_t, unsigned long>> serialName(const std::string &name)
-{
-    for (size_t i = 0; i < kPrefixes.size(); ++i) {
-        const std::string_view prefix = kPrefixes[i];
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::string digits = name.substr(prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-            return std::nullopt;
-        return std::pair{i, std::stoul(digits)};
-    }
-    return std::nullopt;
-}
-
-bool isCharacterDevice(const std::string &path)
-{
-    struct stat node {};
-    return ::stat(path.c_str(), &node) == 0 && S_ISCHR(node.st_mode);
-}
-
-// Whether a terminal device has a port behind it. Most /dev/ttyS* nodes exist without
-// one; opening them fails or tcgetattr does.
-bool answersTermios(const std::string &path)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EBUSY; // held exclusively by another program: a port is there
-    termios settings{};
-    const bool answers = ::tcgetattr(fd, &settings) == 0;
-    ::close(fd);
-    return answers;
 }
 
 std::string joined(const std::vector<std::string> &items)
@@ -108,11 +73,12 @@ std::string joined(const std::vector<std::string> &items)
     return text;
 }
 
-bool sameIgnoringCase(const std::string &a, const std::string &b)
+bool startsIgnoringCase(const std::string &text, const std::string &start)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return text.size() >= start.size()
+           && std::equal(start.begin(), start.end(), text.begin(), [](unsigned char x, unsigned char y) {
+                  return std::tolower(x) == std::tolower(y);
+              });
 }
 
 bool listsDevices(Kind kind)
@@ -129,10 +95,12 @@ std::string described(const OpenFailure &failure, const Words &words)
     if (!failure.device.empty())
         text += words.device + failure.device + "\n";
     const std::string kind = words.kinds[static_cast<size_t>(failure.kind)];
-    text += words.reason + kind;
-    // The system's own words too, unless they only repeat ours.
-    if (!failure.reason.empty() && !sameIgnoringCase(failure.reason, kind))
-        text += " (" + failure.reason + ")";
+    // The system's own words too, but ours only once when they begin with them
+    // ("not a serial port (Invalid function)").
+    if (startsIgnoringCase(failure.reason, kind))
+        text += words.reason + kind + failure.reason.substr(kind.size());
+    else
+        text += words.reason + kind + (failure.reason.empty() ? "" : " (" + failure.reason + ")");
     if (failure.kind == Kind::PermissionDenied)
         text += std::string("\n") + words.joinDialout;
     else if (failure.kind == Kind::Busy)
@@ -140,54 +108,29 @@ std::string described(const OpenFailure &failure, const Words &words)
     return text;
 }
 
-std::string deviceListing(const std::vector<std::string> &existing, const Words &words)
+std::string deviceListing(const std::vector<std::string> &ports, const Words &words)
 {
-    return existing.empty() ? std::string(words.noDevices) : words.devicesHere + joined(existing);
+    return ports.empty() ? std::string(words.noDevices) : words.devicesHere + joined(ports);
 }
 
 } // namespace
 
-std::vector<std::string> serialDevices(const std::string &devFolder)
-{
-    std::vector<std::tuple<size_t, unsigned long, std::string>> found;
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator(devFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        const auto order = serialName(name);
-        if (!order)
-            continue;
-        const std::string path = entry.path().string();
-        if (!isCharacterDevice(path))
-            continue;
-        // A USB node exists only while its adapter is plugged in; opening it could reset
-        // the board behind it, so it is not opened here.
-        const bool isUsb = kPrefixes[order->first] != "ttyS";
-        if (isUsb || answersTermios(path))
-            found.emplace_back(order->first, order->second, path);
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> paths;
-    for (const auto &item : found)
-        paths.push_back(std::get<2>(item));
-    return paths;
-}
-
 std::string portAdvice(const OpenFailure &failure, Language language,
-                       const std::vector<std::string> &existing)
+                       const std::vector<std::string> &ports)
 {
     std::string text = described(failure, wordsFor(language));
     if (listsDevices(failure.kind))
-        text += "\n" + deviceListing(existing, wordsFor(language));
+        text += "\n" + deviceListing(ports, wordsFor(language));
     return text;
 }
 
 std::string portAdvice(const OpenFailure &failure, Language language)
 {
-    return portAdvice(failure, language, listsDevices(failure.kind) ? serialDevices() : std::vector<std::string>{});
+    return portAdvice(failure, language, listsDevices(failure.kind) ? machinePorts() : std::vector<std::string>{});
 }
 
 std::string portFailureText(const std::string &fixedText, const std::vector<OpenFailure> &failures,
-                            Language language)
+                            Language language, const std::vector<std::string> &ports)
 {
     const Words &words = wordsFor(language);
     std::string text = fixedText;
@@ -201,11 +144,24 @@ std::string portFailureText(const std::string &fixedText, const std::vector<Open
     // The machine's devices once, however many ports were missing, and how a COM port
     // is pointed at one of them.
     if (listing) {
-        const std::vector<std::string> existing = serialDevices();
-        text += "\n\n" + deviceListing(existing, words) + "\n" + words.comMapping +
-                (existing.empty() ? std::string("/dev/ttyUSB0") : existing.front());
+        text += "\n\n" + deviceListing(ports, words) + "\n" + words.comMapping;
+        // An example only with a port that is there.
+        text += ports.empty() ? std::string(".") : words.forExample + std::string("SERIAL_COM1=") + ports.front();
     }
     return text;
+}
+
+std::string portFailureText(const std::string &fixedText, const std::vector<OpenFailure> &failures,
+                            Language language)
+{
+    const bool listing = std::any_of(failures.begin(), failures.end(),
+                                     [](const OpenFailure &failure) { return listsDevices(failure.kind); });
+    return portFailureText(fixedText, failures, language, listing ? machinePorts() : std::vector<std::string>{});
+}
+
+std::vector<std::string> machinePorts()
+{
+    return portlist::devicesOf(portlist::serialPortsHere());
 }
 
 } // namespace portadvice

@@ -1,5 +1,6 @@
 // What is wrong with a record file, or why it could not be read: a kind and its details,
-// which each front end words in its own language (boardctl English, the windows German).
+// which each front end words in its own language (boardctl English, the windows German)
+// through describe() of ProblemWording.h.
 // Saving fails with files::FileError, as every file written does.
 //
 //   catch (const record::RecordError &error)
@@ -14,10 +15,11 @@
 
 namespace record {
 
-// Each problem says which details it sets; `line` is set for every problem but the first two.
+// Each problem says which details it sets; `line` is set for every problem but the first three.
 enum class Problem {
     CannotOpen,              // reason
     TooLarge,                // number: the file's size, limit: the largest size read
+    StreamTooLarge,          // limit: the largest size read (a stream's size is not known)
     ByteOrderMark,
     CarriageReturn,
     LineTooLong,             // number: the line's length, limit: the longest line read
@@ -25,7 +27,7 @@ enum class Problem {
     MissingHeader,           // expected: the header line's start "# key: "
     WrongHeader,             // expected: as MissingHeader; found: the line
     UnknownBoard,            // found
-    OtherBoard,              // found: the file's board; expected: the board asked for
+    OtherBoard,              // found and subject: the file's board; expected: the board asked for
     BadTimestamp,            // found
     UnknownTimebase,         // found
     WrongSecondsPerSample,   // found; expected: the timebase's number; subject: the timebase

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <istream>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -258,7 +259,10 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else
         fail(Problem::UnknownBoard, n, board);
     if (expected && *expected != r.board)
-        fail(Problem::OtherBoard, n, board, [&](RecordError &e) { e.expected = boardName(*expected); });
+        fail(Problem::OtherBoard, n, board, [&](RecordError &e) {
+            e.expected = boardName(*expected);
+            e.subject = board;
+        });
 
     const std::string_view captured = reader.header(++n, "captured");
     const auto stamp = parseTimestamp(captured);
@@ -410,6 +414,25 @@ Record loadRecord(const std::filesystem::path &path, std::optional<Board> expect
         error.path = path;
         throw;
     }
+}
+
+Record readRecord(std::istream &in, std::optional<Board> expected)
+{
+    std::string text(kMaxFileBytes + 1, '\0');
+    errno = 0;
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) {
+        RecordError error(Problem::CannotOpen);
+        error.reason = files::lastError();
+        throw error;
+    }
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        RecordError error(Problem::StreamTooLarge);
+        error.limit = (long long)kMaxFileBytes;
+        throw error;
+    }
+    return parseRecord(text, expected);
 }
 
 } // namespace record

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,9 @@ void saveRecord(const std::filesystem::path &path, const Record &record,
 // Refuses files over kMaxFileBytes before reading them, then parses strictly; the error
 // names the file.
 Record loadRecord(const std::filesystem::path &path, std::optional<Board> expected = std::nullopt);
+
+// A record from a stream, such as standard input, read to its end: refused as
+// StreamTooLarge once more than kMaxFileBytes have come.
+Record readRecord(std::istream &in, std::optional<Board> expected = std::nullopt);
 
 } // namespace record

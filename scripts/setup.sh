@@ -8,13 +8,18 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
 # pull in; ser2net is started by the network port tests only. fonts-liberation2: the faces
-# the windows' captions are laid out for; help2man: the man pages; file: lets CPack find the
-# programs whose libraries make the package's dependencies; qt6-translations-l10n: Qt's own
-# dialogs in the windows' language.
+# the windows' captions are laid out for; libudev-dev: the list of serial ports; scdoc: the
+# man pages, which man-db's man reads back in their test; file: lets CPack find the
+# programs whose libraries make the package's dependencies; lintian checks the package;
+# qt6-translations-l10n: Qt's own dialogs in the windows' language; libfftw3-dev: the spectra;
+# libqcustomplot-dev: Pendra's History chart; qt6-charts-dev and libqt6opengl6-dev (which Qt
+# Charts' CMake files ask for): only the benchmark that compares that chart with Qt Charts;
+# libcli11-dev: boardctl's command line.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
-                    libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
-                    fonts-liberation2 help2man file xdotool qt6-translations-l10n
-                    libgensio-dev libwrap0-dev libnsl-dev ser2net)
+                    libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
+                    fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
+                    libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
+                    libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
 # Wine, and GoogleTest's sources for the cross build.

@@ -7,17 +7,27 @@
 #include "ForwardingLine.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 class CountingLine : public ForwardingLine {
 public:
-    explicit CountingLine(SerialLine &line) : ForwardingLine(line) {}
+    // `onByte`, when given, runs on the reading thread after each read that gave a byte,
+    // with the bytes received so far: the line thread wakes the window with it.
+    explicit CountingLine(SerialLine &line, std::function<void(int bytesReceived)> onByte = {})
+        : ForwardingLine(line), m_onByte(std::move(onByte))
+    {
+    }
 
     int READBYTE() override
     {
         const int value = ForwardingLine::READBYTE();
         ++m_readsMade;
-        if (value >= 0 && value <= 255)
-            ++m_bytesReceived;
+        if (value >= 0 && value <= 255) {
+            const int received = ++m_bytesReceived;
+            if (m_onByte)
+                m_onByte(received);
+        }
         return value;
     }
 
@@ -31,6 +41,7 @@ public:
     int bytesReceived() const { return m_bytesReceived.load(); }
 
 private:
+    std::function<void(int)> m_onByte;
     std::atomic<int> m_readsMade{0};
     std::atomic<int> m_bytesReceived{0};
 };

@@ -8,15 +8,22 @@
 #include "HostLookup.h"
 
 #include <gensio/gensio.h>
+#include <gensio/gensio_control.h>
+#include <gensio/gensio_os_funcs.h>
 #include <gensio/gensio_unix.h>
 #include <gensio/sergensio.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <cstring>
 #include <ctime>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
+#include <set>
+#include <sys/socket.h>
 #include <vector>
 
 namespace {
@@ -114,6 +121,72 @@ private:
     sigset_t m_old;
 };
 
+} // namespace
+
+// libgensio 2.6 frees a line-settings request when the server answers it or when it times
+// out on a live connection, but not when the connection ends first: a server that turns a
+// second client away closes the connection during the settings, and every request left
+// unanswered would stay allocated for the life of the program. So the blocks the library
+// allocates inside the settings calls are noted, and those it still holds once the whole
+// connection has been freed are freed then.
+class NetworkPort::UnansweredRequests {
+public:
+    explicit UnansweredRequests(gensio_os_funcs *os)
+        : m_os(os), m_zalloc(os->zalloc), m_free(os->free)
+    {
+        gensio_os_funcs_set_data(os, this);
+        os->zalloc = &UnansweredRequests::zalloc;
+        os->free = &UnansweredRequests::release;
+    }
+    UnansweredRequests(const UnansweredRequests &) = delete;
+    UnansweredRequests &operator=(const UnansweredRequests &) = delete;
+
+    // Runs `call`, noting what the library allocates meanwhile.
+    template <typename Call>
+    int noting(Call call)
+    {
+        m_noting = true;
+        const int result = call();
+        m_noting = false;
+        return result;
+    }
+    // Once the connection is freed: frees what the library left of the noted blocks.
+    void freeLeftovers()
+    {
+        for (void *block : m_noted)
+            m_free(m_os, block);
+        m_noted.clear();
+    }
+
+private:
+    static UnansweredRequests &of(gensio_os_funcs *os)
+    {
+        return *static_cast<UnansweredRequests *>(gensio_os_funcs_get_data(os));
+    }
+    static void *zalloc(gensio_os_funcs *os, gensiods size)
+    {
+        UnansweredRequests &self = of(os);
+        void *block = self.m_zalloc(os, size);
+        if (block && self.m_noting)
+            self.m_noted.insert(block);
+        return block;
+    }
+    static void release(gensio_os_funcs *os, void *block)
+    {
+        UnansweredRequests &self = of(os);
+        self.m_noted.erase(block);
+        self.m_free(os, block);
+    }
+
+    gensio_os_funcs *m_os;
+    void *(*m_zalloc)(gensio_os_funcs *, gensiods);
+    void (*m_free)(gensio_os_funcs *, void *);
+    std::set<void *> m_noted;
+    bool m_noting = false;
+};
+
+namespace {
+
 unsigned int libraryParity(Parity parity)
 {
     switch (parity) {
@@ -136,7 +209,10 @@ NetworkPort::NetworkPort(std::string name, NetworkAddress address)
 NetworkPort::~NetworkPort()
 {
     const PipeSignalGuard noPipeSignal;
+    unwatchStopEvent();
     closeConnection();
+    if (m_requests)
+        m_requests->freeLeftovers();
     if (m_waiter)
         gensio_os_funcs_free_waiter(m_os, m_waiter);
     if (m_os)
@@ -185,10 +261,28 @@ int NetworkPort::onEvent(gensio *, void *data, int event, int error, unsigned ch
         break;
     }
     port->m_tookBytes = port->m_tookBytes || *buflen > 0;
-    if (port->m_intake == Intake::Off || port->m_intake == Intake::IntoSpan)
+    port->acknowledgeAtOnce();
+    // A read takes what it wanted and leaves the rest with the library.
+    const bool satisfied = port->m_intake == Intake::IntoSpan
+                           && (port->m_got >= port->m_wanted || port->m_got == port->m_into.size());
+    if (port->m_intake == Intake::Off || satisfied)
         gensio_set_read_callback_enable(port->m_io, false);
     port->wake();
     return 0;
+}
+
+void NetworkPort::acknowledgeAtOnce()
+{
+    // A server that sends a reply in several pieces and does not set TCP_NODELAY (ser2net
+    // by default) holds each piece back until the one before is acknowledged; a delayed
+    // acknowledgement would cost up to 40 ms per piece. The mode does not stick, so it is
+    // asked for again after each piece.
+#ifdef TCP_QUICKACK
+    if (m_socket < 0)
+        return;
+    const int on = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
 }
 
 void NetworkPort::openDone(gensio *, int error, void *data)
@@ -215,6 +309,49 @@ void NetworkPort::answerDone(sergensio *, int error, unsigned int value, void *d
     answer->port->wake();
 }
 
+void NetworkPort::stopEventSet(gensio_iod *iod, void *data)
+{
+    auto *port = static_cast<NetworkPort *>(data);
+    // The descriptor stays readable while the event is set: off until the next wait.
+    port->m_os->set_read_handler(iod, false);
+    port->m_stopHandlerOn = false;
+    port->wake();
+}
+
+void NetworkPort::stopEventCleared(gensio_iod *, void *data)
+{
+    auto *port = static_cast<NetworkPort *>(data);
+    port->m_stopCleared = true;
+    port->wake();
+}
+
+void NetworkPort::watchStopEvent()
+{
+    if (!m_stop || m_stopIod || !m_os)
+        return;
+    gensio_iod *iod = nullptr;
+    if (m_os->add_iod(m_os, GENSIO_IOD_PIPE, m_stop->handle(), &iod) != 0)
+        return;
+    if (m_os->set_fd_handlers(iod, this, stopEventSet, nullptr, nullptr, stopEventCleared) != 0) {
+        m_os->release_iod(iod);
+        return;
+    }
+    m_stopIod = iod;
+}
+
+void NetworkPort::unwatchStopEvent()
+{
+    if (!m_stopIod)
+        return;
+    m_stopCleared = false;
+    m_os->clear_fd_handlers(m_stopIod);
+    waitFor(m_stopCleared, Clock::now() + kCloseWait, Intake::Off);
+    // Releases the library's record only; the descriptor is the event's own.
+    m_os->release_iod(m_stopIod);
+    m_stopIod = nullptr;
+    m_stopHandlerOn = false;
+}
+
 std::unique_ptr<NetworkPort> NetworkPort::open(const std::string &name, const PortConfig &config,
                                                OpenFailure &failure)
 {
@@ -229,12 +366,17 @@ std::unique_ptr<NetworkPort> NetworkPort::open(const std::string &name, const Po
     std::unique_ptr<NetworkPort> port(new NetworkPort(name, *address));
     if (!port->connect(deadline, failure))
         return nullptr;
+    // Bytes the board sent before this open belong to nobody. The server takes the purge
+    // before the line settings, so once it has answered those, everything it sent before
+    // has arrived and is dropped with what was held back meanwhile.
+    port->purgeServer();
     if (!port->applyConfig(config, whyNot)) {
-        failure = {OpenFailure::Kind::BadSettings, name, whyNot};
+        failure = {port->m_lostError ? OpenFailure::Kind::Other : OpenFailure::Kind::BadSettings,
+                   name, whyNot};
         return nullptr;
     }
-    // Bytes the board sent before this open belong to nobody.
-    port->dropInput();
+    port->m_held.clear();
+    port->takeArrived(Intake::Discard);
     return port;
 }
 
@@ -248,6 +390,8 @@ bool NetworkPort::connect(Clock::time_point deadline, OpenFailure &failure)
         return false;
     }
     int error = gensio_unix_funcs_alloc(nullptr, 0, &m_os);
+    if (!error)
+        m_requests = std::make_unique<UnansweredRequests>(m_os);
     if (!error) {
         m_waiter = gensio_os_funcs_alloc_waiter(m_os);
         error = m_waiter ? 0 : GE_NOMEM;
@@ -279,7 +423,9 @@ bool NetworkPort::connect(Clock::time_point deadline, OpenFailure &failure)
 
     error = gensio_open(m_io, openDone, this);
     m_openPending = error == 0;
-    if (m_openPending && !waitFor(m_opened, deadline, Intake::Off)) {
+    // What the server says meanwhile is held: a server that turns the client away may say
+    // why before it closes the connection.
+    if (m_openPending && !waitFor(m_opened, deadline, Intake::Hold)) {
         failure = {OpenFailure::Kind::Other, m_name, "timed out"};
         return false;
     }
@@ -289,21 +435,75 @@ bool NetworkPort::connect(Clock::time_point deadline, OpenFailure &failure)
         error = GE_NOTSUP;
     if (error) {
         failure = {error == GE_CONNREFUSE ? OpenFailure::Kind::NotFound : OpenFailure::Kind::Other,
-                   m_name, errorText(error)};
+                   m_name, errorText(error) + serverWords()};
         return false;
     }
+    m_socket = connectionSocket(m_serial ? 1 : 0);
+    acknowledgeAtOnce();
     return true;
 }
 
+int NetworkPort::connectionSocket(int tcpDepth) const
+{
+#if defined(TCP_QUICKACK) && defined(__linux__)
+    // The library does not hand out a TCP connection's descriptor, but names both its
+    // ends: the socket of this process with the same local port and peer is the one.
+    char localPort[16] = {};
+    gensiods portSize = sizeof localPort - 1;
+    sockaddr_storage peer{};
+    gensiods peerSize = sizeof peer;
+    if (gensio_control(m_io, tcpDepth, GENSIO_CONTROL_GET, GENSIO_CONTROL_LPORT, localPort, &portSize) != 0
+        || gensio_control(m_io, tcpDepth, GENSIO_CONTROL_GET, GENSIO_CONTROL_RADDR_BIN,
+                          reinterpret_cast<char *>(&peer), &peerSize) != 0)
+        return -1;
+    const int port = std::atoi(localPort);
+    DIR *descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return -1;
+    int found = -1;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_storage local{}, remote{};
+        socklen_t localSize = sizeof local, remoteSize = sizeof remote;
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9'
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0
+            || ::getpeername(fd, reinterpret_cast<sockaddr *>(&remote), &remoteSize) != 0
+            || remoteSize != peerSize || std::memcmp(&remote, &peer, remoteSize) != 0)
+            continue;
+        const int localPortFound = local.ss_family == AF_INET
+                                       ? ntohs(reinterpret_cast<const sockaddr_in &>(local).sin_port)
+                                       : ntohs(reinterpret_cast<const sockaddr_in6 &>(local).sin6_port);
+        if (localPortFound == port) {
+            found = fd;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return found;
+#else
+    (void)tcpDepth;
+    return -1;
+#endif
+}
+
 bool NetworkPort::waitUntil(const std::function<bool()> &done, Clock::time_point deadline,
-                            Intake intake)
+                            Intake intake, Stoppable stoppable)
 {
     m_intake = intake;
     const bool reading = intake != Intake::Off;
     if (reading && !m_lostError)
         gensio_set_read_callback_enable(m_io, true);
+    const bool stoppableNow = stoppable == Stoppable::Yes && m_stop;
+    if (stoppableNow) {
+        watchStopEvent();
+        if (m_stopIod && !m_stopHandlerOn && !stopped()) {
+            m_os->set_read_handler(m_stopIod, true);
+            m_stopHandlerOn = true;
+        }
+    }
     bool firstPass = true;
-    while (!done() && !(reading && m_lostError) && (firstPass || Clock::now() < deadline)) {
+    while (!done() && !(reading && m_lostError) && !(stoppableNow && stopped())
+           && (firstPass || Clock::now() < deadline)) {
         firstPass = false;
         gensio_time left = timeUntil(deadline);
         gensio_os_funcs_wait(m_os, m_waiter, 1, &left);
@@ -346,6 +546,27 @@ void NetworkPort::closeConnection()
     gensio_free(m_io);
     m_io = nullptr;
     m_serial = nullptr;
+    m_socket = -1;
+}
+
+std::string NetworkPort::serverWords() const
+{
+    // A server that turns a connection away may say why first, as ser2net does with
+    // "Port already in use". Printable text only, one line, not too long to quote.
+    constexpr size_t kMostQuoted = 60;
+    std::string words;
+    for (const char c : m_held) {
+        const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+        if (blank && !words.empty() && words.back() != ' ')
+            words.push_back(' ');
+        else if (!blank && c >= 0x21 && c <= 0x7E)
+            words.push_back(c);
+        if (words.size() == kMostQuoted)
+            break;
+    }
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
+    return words.empty() ? std::string() : ": \"" + words + "\"";
 }
 
 bool NetworkPort::isSamePort(const std::string &name) const
@@ -375,7 +596,8 @@ bool NetworkPort::applyConfig(const PortConfig &config, std::string &whyNot)
     // All four go out at once; the answers come in the same order.
     for (size_t i = 0; i < std::size(settings); ++i) {
         m_answers[i] = {this, false, 0, 0};
-        const int error = settings[i].send(m_serial, settings[i].wanted, answerDone, &m_answers[i]);
+        const int error = m_requests->noting(
+            [&] { return settings[i].send(m_serial, settings[i].wanted, answerDone, &m_answers[i]); });
         if (error) {
             whyNot = std::string(settings[i].what) + ": " + errorText(error);
             return false;
@@ -388,7 +610,7 @@ bool NetworkPort::applyConfig(const PortConfig &config, std::string &whyNot)
         const Answer &answer = m_answers[i];
         const std::string what = settings[i].what;
         if (!answer.done) {
-            whyNot = m_lostError ? what + ": " + errorText(m_lostError)
+            whyNot = m_lostError ? errorText(m_lostError) + serverWords()
                                  : "the server did not answer the " + what
                                        + (answered ? "" : " (timed out)");
             return false;
@@ -410,18 +632,31 @@ bool NetworkPort::applyConfig(const PortConfig &config, std::string &whyNot)
 NetworkPort::IoStatus NetworkPort::readSome(std::span<unsigned char> into, Clock::time_point deadline,
                                             size_t &count, std::string &whyGone)
 {
+    return receive(into, 1, deadline, count, whyGone);
+}
+
+NetworkPort::IoStatus NetworkPort::gather(std::span<unsigned char> into, size_t wanted,
+                                          Clock::time_point deadline, size_t &count,
+                                          std::string &whyGone)
+{
+    return receive(into, std::clamp<size_t>(wanted, 1, into.size()), deadline, count, whyGone);
+}
+
+NetworkPort::IoStatus NetworkPort::receive(std::span<unsigned char> into, size_t wanted,
+                                           Clock::time_point deadline, size_t &count,
+                                           std::string &whyGone)
+{
     const PipeSignalGuard noPipeSignal;
-    if (!m_held.empty()) {
-        count = std::min(into.size(), m_held.size());
-        std::memcpy(into.data(), m_held.data(), count);
-        m_held.erase(0, count);
-        return IoStatus::Done;
+    m_got = std::min(into.size(), m_held.size());
+    std::memcpy(into.data(), m_held.data(), m_got);
+    m_held.erase(0, m_got);
+    if (m_got < wanted && !stopped()) {
+        m_into = into;
+        m_wanted = wanted;
+        // onEvent switches reading off once it has taken what was wanted.
+        waitUntil([this] { return m_got >= m_wanted; }, deadline, Intake::IntoSpan, Stoppable::Yes);
+        m_into = {};
     }
-    m_into = into;
-    m_got = 0;
-    // onEvent switches reading off once it has taken bytes.
-    waitUntil([this] { return m_got > 0; }, deadline, Intake::IntoSpan);
-    m_into = {};
     if (m_got > 0) {
         count = m_got;
         return IoStatus::Done;
@@ -430,7 +665,7 @@ NetworkPort::IoStatus NetworkPort::readSome(std::span<unsigned char> into, Clock
         whyGone = errorText(m_lostError);
         return IoStatus::Gone;
     }
-    return IoStatus::TimedOut;
+    return stopped() ? IoStatus::Stopped : IoStatus::TimedOut;
 }
 
 NetworkPort::IoStatus NetworkPort::writeByte(unsigned char byte, Clock::time_point deadline,
@@ -452,25 +687,25 @@ NetworkPort::IoStatus NetworkPort::writeByte(unsigned char byte, Clock::time_poi
             return IoStatus::Done;
         m_writable = false;
         gensio_set_write_callback_enable(m_io, true);
-        if (!waitFor(m_writable, deadline, Intake::Off)) {
+        if (!waitFor(m_writable, deadline, Intake::Off, Stoppable::Yes)) {
             gensio_set_write_callback_enable(m_io, false);
-            return IoStatus::TimedOut;
+            return stopped() ? IoStatus::Stopped : IoStatus::TimedOut;
         }
     }
 }
 
-void NetworkPort::dropInput()
+void NetworkPort::purgeServer()
 {
     const PipeSignalGuard noPipeSignal;
-    if (m_serial && !m_lostError) {
-        // The server answers in order: once it has answered a question sent after the
-        // purge, everything it sent before the purge has arrived and been dropped.
+    if (m_serial && !m_lostError)
         sergensio_flush(m_serial, SERGENSIO_FLUSH_RCV_BUFFER);
-        Answer &barrier = m_answers[0];
-        barrier = {this, false, 0, 0};
-        if (sergensio_baud(m_serial, 0, answerDone, &barrier) == 0)
-            waitFor(barrier.done, Clock::now() + kServerAnswerWait, Intake::Discard);
-    }
+}
+
+void NetworkPort::dropInput()
+{
+    // The purge goes out ahead of whatever is sent next; nothing waits for its answer, so
+    // that an exchange costs no round trip to the server beyond its own.
+    purgeServer();
     m_held.clear();
     takeArrived(Intake::Discard);
 }

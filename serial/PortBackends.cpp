@@ -1,8 +1,11 @@
 // The one place that picks a backend for a port's name: a network port by its scheme
-// (rfc2217://, tcp://), else the platform's own serial ports.
+// (rfc2217://, tcp://), else the platform's own serial ports; and the gathering wait of a
+// backend that has no better one.
 #include "PortBackend.h"
 
 #include "NetworkAddress.h"
+
+#include <thread>
 
 #ifdef _WIN32
 #include "Win32Port.h"
@@ -31,4 +34,16 @@ std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const Po
 #else
     return PosixPort::open(device, config, failure);
 #endif
+}
+
+PortBackend::IoStatus PortBackend::gather(std::span<unsigned char> into, std::size_t wanted,
+                                          Clock::time_point deadline, std::size_t &count,
+                                          std::string &whyGone)
+{
+    (void)wanted;
+    if (!m_stop)
+        std::this_thread::sleep_until(deadline);
+    else if (m_stop->waitUntil(deadline))
+        return IoStatus::Stopped;
+    return readSome(into, Clock::now(), count, whyGone);
 }

@@ -2,13 +2,13 @@
 // and poll()-bounded reads and writes that survive signals and notice a vanished device.
 #include "PosixPort.h"
 
+#include "PollUntil.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <iterator>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -109,28 +109,6 @@ void readReturnsAtOnce(termios &settings)
 {
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-}
-
-int remainingMs(PortBackend::Clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PortBackend::Clock::now());
-    return int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
-}
-
-// Waits for events on fd until the deadline. Returns the reported events, 0 when the
-// deadline passed, -1 when poll() failed. A signal does not cut the wait short.
-int pollUntil(int fd, short events, PortBackend::Clock::time_point deadline)
-{
-    for (;;) {
-        pollfd request{fd, events, 0};
-        const int ready = ::poll(&request, 1, remainingMs(deadline));
-        if (ready > 0)
-            return request.revents;
-        if (ready == 0 && PortBackend::Clock::now() >= deadline)
-            return 0;
-        if (ready < 0 && errno != EINTR && errno != EAGAIN)
-            return -1;
-    }
 }
 
 constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
@@ -263,13 +241,29 @@ bool PosixPort::applyConfig(const PortConfig &config, std::string &whyNot)
     return true;
 }
 
+int PosixPort::waitFor(short events, Clock::time_point deadline) const
+{
+    for (;;) {
+        pollfd fds[2] = {{m_fd, events, 0}, {m_stop ? m_stop->handle() : -1, POLLIN, 0}};
+        const int ready = pollUntil(fds, m_stop ? 2 : 1, deadline);
+        if (ready <= 0)
+            return ready;
+        if (stopped())
+            return kStopped;
+        if (fds[0].revents)
+            return fds[0].revents;
+    }
+}
+
 PosixPort::IoStatus PosixPort::readSome(std::span<unsigned char> into, Clock::time_point deadline,
                                         size_t &count, std::string &whyGone)
 {
     for (;;) {
-        const int events = pollUntil(m_fd, POLLIN, deadline);
+        const int events = waitFor(POLLIN, deadline);
         if (events == 0)
             return IoStatus::TimedOut;
+        if (events == kStopped)
+            return IoStatus::Stopped;
         if (events < 0) {
             whyGone = systemError(errno);
             return IoStatus::Gone;
@@ -306,9 +300,11 @@ PosixPort::IoStatus PosixPort::writeByte(unsigned char byte, Clock::time_point d
             whyGone = systemError(errno);
             return IoStatus::Gone;
         }
-        const int events = pollUntil(m_fd, POLLOUT, deadline);
+        const int events = waitFor(POLLOUT, deadline);
         if (events == 0)
             return IoStatus::TimedOut;
+        if (events == kStopped)
+            return IoStatus::Stopped;
         if (events < 0 || (events & kHangUpEvents)) {
             whyGone = events < 0 ? systemError(errno) : std::string("hung up");
             return IoStatus::Gone;

@@ -1,6 +1,6 @@
 // One terminal device opened for raw byte exchange through POSIX termios: the platform
 // backend of SerialPort. It opens, locks, configures and restores the device and moves
-// bytes with poll() and non-blocking read()/write(); it keeps no buffer of its own.
+// bytes with ppoll() and non-blocking read()/write(); it keeps no buffer of its own.
 #pragma once
 
 #include "ModeString.h"
@@ -39,7 +39,13 @@ public:
     void dropInput() override;
 
 private:
+    // What waitFor gives when the watched stop event was set.
+    static constexpr int kStopped = -2;
+
     PosixPort(int fd, std::string path);
+    // Waits for `events` on the device until the deadline or the stop event. Gives the
+    // device's events, 0 when the deadline passed, kStopped, or -1 when ppoll failed.
+    int waitFor(short events, Clock::time_point deadline) const;
 
     int m_fd;
     std::string m_path;

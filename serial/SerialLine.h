@@ -68,9 +68,9 @@ public:
     // before it reads them instead of waking for each one. READBYTE keeps its meaning.
     virtual void expectBytes(int count) { (void)count; }
     // The one call that may come from another thread. While abandoned, READBYTE gives
-    // kNoData at once and SENDBYTE sends nothing, and a wait under way ends within a short
-    // slice, so that an exchange nobody wants any more (the window closed, the port
-    // changed) ends without waiting out its time-outs.
+    // kNoData at once and SENDBYTE sends nothing, and a wait under way ends at once, so
+    // that an exchange nobody wants any more (the window closed, the port changed) ends
+    // without waiting out its time-outs.
     virtual void setWaitsAbandoned(bool abandoned) { (void)abandoned; }
 
     // Whether a port is open.

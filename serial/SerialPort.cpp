@@ -64,6 +64,7 @@ void SerialPort::usePort(std::unique_ptr<PortBackend> port, const std::string &d
                          const PortConfig &config)
 {
     m_port = std::move(port);
+    m_port->watch(&m_abandon);
     m_device = device;
     m_config = config;
     m_lostDevice.clear();
@@ -103,24 +104,20 @@ void SerialPort::SENDBYTE(int value)
 {
     reopenLostPort();
     m_timedOut = false;
-    if (!m_port || m_abandoned)
+    if (!m_port || m_abandon.isSet())
         return;
     const auto deadline = PortBackend::Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     std::string whyGone;
-    for (;;) {
-        const auto sliceEnd = std::min(deadline, PortBackend::Clock::now() + kWaitSlice);
-        switch (m_port->writeByte(static_cast<unsigned char>(value), sliceEnd, whyGone)) {
-        case PortBackend::IoStatus::Done:
-            return;
-        case PortBackend::IoStatus::TimedOut:
-            if (sliceEnd < deadline && !m_abandoned)
-                continue;
-            m_diagnostics << "serial: " << m_port->name() << ": output stalled, byte dropped" << std::endl;
-            return;
-        case PortBackend::IoStatus::Gone:
-            closeAfterLoss(whyGone);
-            return;
-        }
+    switch (m_port->writeByte(static_cast<unsigned char>(value), deadline, whyGone)) {
+    case PortBackend::IoStatus::Done:
+    case PortBackend::IoStatus::Stopped:
+        return;
+    case PortBackend::IoStatus::TimedOut:
+        m_diagnostics << "serial: " << m_port->name() << ": output stalled, byte dropped" << std::endl;
+        return;
+    case PortBackend::IoStatus::Gone:
+        closeAfterLoss(whyGone);
+        return;
     }
 }
 
@@ -142,25 +139,16 @@ void SerialPort::expectBytes(int count)
 
 void SerialPort::setWaitsAbandoned(bool abandoned)
 {
-    {
-        std::lock_guard lock(m_abandonMutex);
-        m_abandoned = abandoned;
-    }
-    m_abandonChanged.notify_all();
+    if (abandoned)
+        m_abandon.set();
+    else
+        m_abandon.reset();
 }
 
-void SerialPort::sleepUntil(PortBackend::Clock::time_point until)
+// Keeps what a backend's read gave; closes the port when it went away.
+PortBackend::IoStatus SerialPort::took(PortBackend::IoStatus status, size_t count,
+                                       const std::string &whyGone)
 {
-    std::unique_lock lock(m_abandonMutex);
-    m_abandonChanged.wait_until(lock, until, [this] { return m_abandoned.load(); });
-}
-
-// One read of what has arrived, waiting until `deadline` for the first byte.
-PortBackend::IoStatus SerialPort::readUntil(PortBackend::Clock::time_point deadline)
-{
-    size_t count = 0;
-    std::string whyGone;
-    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
     if (status == PortBackend::IoStatus::Done) {
         m_readPos = 0;
         m_endPos = count;
@@ -170,11 +158,20 @@ PortBackend::IoStatus SerialPort::readUntil(PortBackend::Clock::time_point deadl
     return status;
 }
 
+// One read of what has arrived, waiting until `deadline` for the first byte.
+PortBackend::IoStatus SerialPort::readUntil(PortBackend::Clock::time_point deadline)
+{
+    size_t count = 0;
+    std::string whyGone;
+    const PortBackend::IoStatus status = m_port->readSome(m_buffer, deadline, count, whyGone);
+    return took(status, count, whyGone);
+}
+
 // Fills the empty buffer with whatever has arrived, waiting up to the time-out for the
 // first byte (not at all once a read has timed out). False when nothing came.
 bool SerialPort::refill()
 {
-    if (!m_port || m_abandoned)
+    if (!m_port || m_abandon.isSet())
         return false;
     const auto now = PortBackend::Clock::now();
     const auto deadline = m_timedOut ? now : now + std::chrono::milliseconds(m_timeoutMs);
@@ -182,36 +179,48 @@ bool SerialPort::refill()
         // Once the reply has begun, bytes already there are taken at once; otherwise its
         // next bytes may gather for their line time (this read's byte is one of those due,
         // hence + 1). The first byte, and the last few, are waited for as they come, so
-        // that neither the reply's start nor its end is taken late.
+        // that neither the reply's start nor its end is taken late: a gather that ran to
+        // the reply's last byte would end up to a byte time after it, and later still
+        // when the board falls behind the line's rate.
         switch (readUntil(now)) {
         case PortBackend::IoStatus::Done:
             return true;
         case PortBackend::IoStatus::Gone:
+        case PortBackend::IoStatus::Stopped:
             return false;
         case PortBackend::IoStatus::TimedOut:
             break;
         }
-        if (m_bytesDue + 1 >= kMinGatherBytes)
-            sleepUntil(std::min(deadline, now + std::min(m_bytesDue + 1, kMaxGatherBytes) * byteTime()));
-    }
-    for (;;) {
-        if (!m_port || m_abandoned)
-            return false;
-        // Bounded slices, so that an abandoned wait ends soon whatever the backend.
-        const auto sliceEnd = std::min(deadline, PortBackend::Clock::now() + kWaitSlice);
-        switch (readUntil(sliceEnd)) {
-        case PortBackend::IoStatus::Done:
-            m_replyUnderWay = true;
-            return true;
-        case PortBackend::IoStatus::TimedOut:
-            if (sliceEnd < deadline)
-                continue;
-            m_timedOut = true;
-            return false;
-        case PortBackend::IoStatus::Gone:
-            return false;
+        const int gathered = std::min(m_bytesDue + 1 - kMinGatherBytes, kMaxGatherBytes);
+        if (gathered >= kMinGatherBytes) {
+            size_t count = 0;
+            std::string whyGone;
+            const auto gatherEnd = std::min(deadline, now + gathered * byteTime());
+            const PortBackend::IoStatus status =
+                m_port->gather(m_buffer, size_t(gathered), gatherEnd, count, whyGone);
+            switch (took(status, count, whyGone)) {
+            case PortBackend::IoStatus::Done:
+                return true;
+            case PortBackend::IoStatus::Gone:
+            case PortBackend::IoStatus::Stopped:
+                return false;
+            case PortBackend::IoStatus::TimedOut:
+                break;
+            }
         }
     }
+    switch (readUntil(deadline)) {
+    case PortBackend::IoStatus::Done:
+        m_replyUnderWay = true;
+        return true;
+    case PortBackend::IoStatus::TimedOut:
+        m_timedOut = true;
+        return false;
+    case PortBackend::IoStatus::Gone:
+    case PortBackend::IoStatus::Stopped:
+        return false;
+    }
+    return false;
 }
 
 void SerialPort::closeAfterLoss(const std::string &whyGone)
@@ -244,7 +253,7 @@ bool SerialPort::byteWithin(int byteTimes)
 {
     if (m_readPos < m_endPos)
         return true;
-    if (!m_port || m_abandoned)
+    if (!m_port || m_abandon.isSet())
         return false;
     return readUntil(PortBackend::Clock::now() + byteTime() * std::max(0, byteTimes))
            == PortBackend::IoStatus::Done;
@@ -260,9 +269,8 @@ void SerialPort::dropUntilQuiet(int quietMs, int byteTimes)
     // A line that never falls quiet costs at most the read time-out (or one guard time).
     const Clock::time_point giveUp =
         Clock::now() + std::max<Clock::duration>(std::chrono::milliseconds(m_timeoutMs), guard);
-    // Each byte that comes is dropped and starts the quiet time again; each wait is one
-    // guard time at most, so that an abandoned one ends soon.
-    while (m_port && !m_abandoned && Clock::now() < giveUp
+    // Each byte that comes is dropped and starts the quiet time again.
+    while (m_port && !m_abandon.isSet() && Clock::now() < giveUp
            && readUntil(std::min(Clock::now() + guard, giveUp)) == PortBackend::IoStatus::Done) {
     }
     dropBuffer();

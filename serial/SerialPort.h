@@ -10,22 +10,19 @@
 #include "PortBackend.h"
 #include "SerialLine.h"
 
+#include "WakeEvent.h"
+
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <iosfwd>
 #include <memory>
-#include <mutex>
 #include <string>
 
 class SerialPort : public SerialLine {
 public:
     // READBYTE's wait before any TIMEOUTS call.
     static constexpr int kDefaultTimeoutMs = 10000;
-    // Longest single wait inside the backend; an abandoned wait ends within it.
-    static constexpr auto kWaitSlice = std::chrono::milliseconds(50);
-    // At most this many expected bytes are let gather before they are read, and fewer
-    // than kMinGatherBytes are read as they come.
+    // At most this many expected bytes are let gather before they are read; the last
+    // kMinGatherBytes of a reply, and fewer than that, are read as they come.
     static constexpr int kMaxGatherBytes = 256;
     static constexpr int kMinGatherBytes = 8;
 
@@ -67,8 +64,9 @@ public:
 
 
     // While bytes of an announced reply are still due and none has arrived, a read first
-    // waits for the line time of the bytes due (at most kMaxGatherBytes of them), then
-    // takes all that has arrived: a reply costs a few wake-ups, not one per byte.
+    // lets the bytes due gather (at most kMaxGatherBytes of them) for their line time, or
+    // until they are there where the port can tell, then takes all that has arrived: a
+    // reply costs a few wake-ups, not one per byte.
     void expectBytes(int count) override;
     void setWaitsAbandoned(bool abandoned) override;
 
@@ -81,9 +79,8 @@ private:
     // `asked` names what the caller asked for in the message of a failure.
     int open(const std::string &device, const PortConfig &config, const std::string &asked);
     bool refill();
+    PortBackend::IoStatus took(PortBackend::IoStatus status, size_t count, const std::string &whyGone);
     PortBackend::IoStatus readUntil(PortBackend::Clock::time_point deadline);
-    // Sleeps until `until` or until the waits are abandoned.
-    void sleepUntil(PortBackend::Clock::time_point until);
     void closeAfterLoss(const std::string &whyGone);
     void usePort(std::unique_ptr<PortBackend> port, const std::string &device,
                  const PortConfig &config);
@@ -94,6 +91,9 @@ private:
     void dropBuffer();
 
     std::ostream &m_diagnostics;
+    // Set while the waits are abandoned; every wait of the backend watches it, so it is
+    // made before the backend and outlives it.
+    WakeEvent m_abandon;
     std::unique_ptr<PortBackend> m_port;
     // What the open port was opened with: the device asked for and its line settings.
     std::string m_device;
@@ -111,8 +111,4 @@ private:
     bool m_timedOut = false;
     int m_bytesDue = 0;             // of the reply announced by expectBytes
     bool m_replyUnderWay = false;   // a byte of it has come
-
-    std::atomic<bool> m_abandoned{false};
-    std::mutex m_abandonMutex;
-    std::condition_variable m_abandonChanged;
 };

@@ -1,5 +1,6 @@
 // Win32 backend: CreateFile on the port, one small function per line setting over a DCB,
-// and reads and writes bounded by the port's time-outs that notice a vanished device.
+// and overlapped reads and writes bounded by the port's time-outs that notice a vanished
+// device and end at once when the stop event is set.
 #include "Win32Port.h"
 
 #include <algorithm>
@@ -102,6 +103,17 @@ COMMTIMEOUTS withWriteWait(COMMTIMEOUTS timeouts, DWORD waitMs)
     return timeouts;
 }
 
+// How long an overlapped operation under `timeouts` may take: the constant part of its
+// total time-out, which is all that these time-outs use.
+DWORD operationTimeoutMs(const COMMTIMEOUTS &timeouts, bool writing)
+{
+    if (writing)
+        return timeouts.WriteTotalTimeoutConstant;
+    return timeouts.ReadIntervalTimeout == MAXDWORD && timeouts.ReadTotalTimeoutConstant == 0
+               ? 0
+               : timeouts.ReadTotalTimeoutConstant;
+}
+
 // "COM3" from "\\.\COM3" or "com3", for comparing port names.
 std::string portKey(const std::string &path)
 {
@@ -198,6 +210,8 @@ Win32Port::~Win32Port()
     }
     ::CloseHandle(m_handle);
     ::CloseHandle(m_lock);
+    if (m_ioDone)
+        ::CloseHandle(m_ioDone);
 }
 
 std::unique_ptr<Win32Port> Win32Port::open(const std::string &path, const PortConfig &config,
@@ -210,14 +224,20 @@ std::unique_ptr<Win32Port> Win32Port::open(const std::string &path, const PortCo
         return nullptr;
     }
     // No sharing: a second holder, in this program or another, is refused by the system.
+    // Overlapped, so that a wait for the port can also wait for the stop event.
     const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failure = systemFailure(path, ::GetLastError());
         ::CloseHandle(lock);
         return nullptr;
     }
     std::unique_ptr<Win32Port> port(new Win32Port(handle, lock, path));
+    port->m_ioDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!port->m_ioDone) {
+        failure = systemFailure(path, ::GetLastError());
+        return nullptr;
+    }
     // Only a communications device answers GetCommState. Under Wine a COM port mapped to a
     // path that does not exist still opens, and only this call tells.
     port->m_savedState.DCBlength = sizeof(DCB);
@@ -279,41 +299,77 @@ Win32Port::IoStatus Win32Port::readSome(std::span<unsigned char> into, Clock::ti
     // Wine waits that one out to its end even when a byte came early.)
     for (;;) {
         DWORD got = 0;
-        if (!read(into, withReadAtOnce(m_timeouts), got, whyGone))
-            return IoStatus::Gone;
+        IoStatus status = transfer(into, withReadAtOnce(m_timeouts), got, whyGone);
+        if (status != IoStatus::Done)
+            return status;
         if (got > 0) {
             count = got;
             return IoStatus::Done;
         }
         if (!isThere(whyGone))
             return IoStatus::Gone;
+        if (stopped())
+            return IoStatus::Stopped;
         const DWORD waitMs = remainingMs(deadline);
         if (waitMs == 0)
             return IoStatus::TimedOut;
-        if (!read(into.first(1), withReadWait(m_timeouts, std::min(waitMs, kReadSliceMs)), got, whyGone))
-            return IoStatus::Gone;
+        status = transfer(into.first(1), withReadWait(m_timeouts, std::min(waitMs, kReadSliceMs)), got, whyGone);
+        if (status != IoStatus::Done)
+            return status;
         if (got == 1) {
             DWORD more = 0;
-            if (!read(into.subspan(1), withReadAtOnce(m_timeouts), more, whyGone))
-                return IoStatus::Gone;
+            status = transfer(into.subspan(1), withReadAtOnce(m_timeouts), more, whyGone);
+            if (status == IoStatus::Gone)
+                return status;
             count = 1 + size_t(more);
             return IoStatus::Done;
         }
     }
 }
 
-bool Win32Port::read(std::span<unsigned char> into, const COMMTIMEOUTS &timeouts, DWORD &got,
-                     std::string &whyGone)
+Win32Port::IoStatus Win32Port::transfer(std::span<unsigned char> buffer, const COMMTIMEOUTS &timeouts,
+                                        DWORD &done, std::string &whyGone, bool writing)
 {
-    got = 0;
-    if (into.empty())
-        return true;
-    const DWORD wanted = DWORD(std::min<size_t>(into.size(), MAXDWORD));
-    if (!useTimeouts(timeouts) || !::ReadFile(m_handle, into.data(), wanted, &got, nullptr)) {
+    done = 0;
+    if (buffer.empty())
+        return IoStatus::Done;
+    if (!useTimeouts(timeouts)) {
         whyGone = win32ErrorText(::GetLastError());
-        return false;
+        return IoStatus::Gone;
     }
-    return true;
+    const DWORD wanted = DWORD(std::min<size_t>(buffer.size(), MAXDWORD));
+    OVERLAPPED operation{};
+    operation.hEvent = m_ioDone;
+    ::ResetEvent(m_ioDone);
+    const BOOL finished = writing ? ::WriteFile(m_handle, buffer.data(), wanted, nullptr, &operation)
+                                  : ::ReadFile(m_handle, buffer.data(), wanted, nullptr, &operation);
+    if (!finished && ::GetLastError() != ERROR_IO_PENDING) {
+        whyGone = win32ErrorText(::GetLastError());
+        return IoStatus::Gone;
+    }
+    bool abandoned = false;
+    if (!finished) {
+        // The port's time-outs should end the operation, but Wine does not keep them for an
+        // overlapped one: the wait keeps them itself and then cancels what is left. The
+        // stop event ends the wait sooner.
+        const HANDLE waits[2] = {m_ioDone, m_stop ? static_cast<HANDLE>(m_stop->handle()) : nullptr};
+        const DWORD woken = ::WaitForMultipleObjects(m_stop ? 2 : 1, waits, FALSE,
+                                                     operationTimeoutMs(timeouts, writing));
+        if (woken != WAIT_OBJECT_0) {
+            ::CancelIoEx(m_handle, &operation);
+            abandoned = woken == WAIT_OBJECT_0 + 1;
+        }
+    }
+    if (!::GetOverlappedResult(m_handle, &operation, &done, TRUE)) {
+        const DWORD error = ::GetLastError();
+        // Cancelled by the wait above, or ended by the port's own time-out (as Wine says
+        // it): what came, if anything, is in `done`.
+        if (error == ERROR_OPERATION_ABORTED || error == ERROR_TIMEOUT || error == ERROR_SEM_TIMEOUT)
+            return abandoned && done == 0 ? IoStatus::Stopped : IoStatus::Done;
+        whyGone = win32ErrorText(error);
+        return IoStatus::Gone;
+    }
+    return abandoned && done == 0 ? IoStatus::Stopped : IoStatus::Done;
 }
 
 Win32Port::IoStatus Win32Port::writeByte(unsigned char byte, Clock::time_point deadline,
@@ -321,11 +377,11 @@ Win32Port::IoStatus Win32Port::writeByte(unsigned char byte, Clock::time_point d
 {
     for (;;) {
         DWORD put = 0;
-        if (!useTimeouts(withWriteWait(m_timeouts, remainingMs(deadline)))
-            || !::WriteFile(m_handle, &byte, 1, &put, nullptr)) {
-            whyGone = win32ErrorText(::GetLastError());
-            return IoStatus::Gone;
-        }
+        unsigned char out[1] = {byte};
+        const IoStatus status = transfer(out, withWriteWait(m_timeouts, remainingMs(deadline)), put,
+                                         whyGone, true);
+        if (status != IoStatus::Done)
+            return status;
         if (put == 1)
             return IoStatus::Done;
         if (Clock::now() >= deadline)

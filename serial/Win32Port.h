@@ -1,7 +1,8 @@
 // One Windows COM port opened for raw byte exchange through the Win32 communications API:
 // the Windows backend of SerialPort. It opens the port (Windows grants it to one holder
 // only), sets its line from the mode string, bounds each read and write with the port's
-// time-outs and restores the settings found at open when it closes.
+// time-outs, ends a wait at once when the stop event is set, and restores the settings
+// found at open when it closes.
 #pragma once
 
 #include "ModeString.h"
@@ -54,15 +55,18 @@ private:
     Win32Port(HANDLE handle, HANDLE lock, std::string path);
     // Sets the port's time-outs unless they are set so already.
     bool useTimeouts(const COMMTIMEOUTS &timeouts);
-    // One ReadFile into `into` under `timeouts`; false with the reason when it failed.
-    bool read(std::span<unsigned char> into, const COMMTIMEOUTS &timeouts, DWORD &got,
-              std::string &whyGone);
+    // One overlapped ReadFile into `buffer` (or WriteFile from it) under `timeouts`: Done
+    // with the count in `done`, Stopped when the stop event ended it first, or Gone with
+    // the reason when it failed.
+    IoStatus transfer(std::span<unsigned char> buffer, const COMMTIMEOUTS &timeouts, DWORD &done,
+                      std::string &whyGone, bool writing = false);
 
     // Whether the device still answers; false with the reason when it went away.
     bool isThere(std::string &whyGone) const;
 
     HANDLE m_handle;
     HANDLE m_lock; // the port's named lock, see open()
+    HANDLE m_ioDone = nullptr; // signalled when the overlapped operation under way ends
     std::string m_path;
     DCB m_savedState{};
     COMMTIMEOUTS m_savedTimeouts{};

@@ -1,19 +1,16 @@
 #include "CursorOverlay.h"
 
+#include "CursorPair.h"
 #include "Format.h"
 #include "PaintBox.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 
 #include <cmath>
 
 namespace ui {
 namespace {
 
-const QColor kLineColor{64, 64, 64};
 constexpr const char *kSeparator = "   ";
 
 QString text(const std::string &utf8)
@@ -40,31 +37,6 @@ QString deltaText(const std::vector<std::int32_t> &samples, int from, int to)
         return QString::fromUtf8(measure::kNoValue);
     return QString::number(*b - *a);
 }
-
-// The two cursor lines, painted over the picture below; mouse events pass through.
-class LineLayer : public QWidget {
-public:
-    explicit LineLayer(QWidget *area) : QWidget(area)
-    {
-        setObjectName(QStringLiteral("cursorLines"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(area->rect());
-    }
-
-    std::optional<std::pair<int, int>> columns;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!columns)
-            return;
-        QPainter painter(this);
-        painter.setPen(QPen(kLineColor, 0));
-        for (int x : {columns->first, columns->second})
-            painter.drawLine(x, 0, x, height() - 1);
-    }
-};
 
 } // namespace
 
@@ -93,11 +65,15 @@ QString dragText(const record::Record &shown, int from, int to, bool channelB)
 }
 
 CursorOverlay::CursorOverlay(PaintBox &area, QLabel &statusLine, ScopeView view)
-    : QObject(&area), m_area(area), m_statusLine(statusLine), m_view(std::move(view)),
-      m_lines(new LineLayer(&area))
+    : QObject(&area), m_view(std::move(view))
 {
+    m_pair = new CursorPair(
+        area, {[this](int column) { return double(m_view.sampleAtColumn(column)); },
+               [this](double index) { return m_view.columnOfSample(int(index)); },
+               [this] { return m_view.shownRecord() != nullptr; }});
+    m_pair->onChanged = [this] { updateReadout(); };
     // The readout lies over the status line, looking like it: whatever the capture writes
-    // into the status line meanwhile shows again when the pointer leaves.
+    // into the status line meanwhile shows again once the readout hides.
     m_readout = new QLabel(statusLine.parentWidget());
     m_readout->setObjectName(QStringLiteral("cursorReadout"));
     m_readout->setGeometry(statusLine.geometry());
@@ -105,8 +81,6 @@ CursorOverlay::CursorOverlay(PaintBox &area, QLabel &statusLine, ScopeView view)
     m_readout->setIndent(statusLine.indent());
     m_readout->setAutoFillBackground(true);
     m_readout->hide();
-    area.setMouseTracking(true);
-    area.installEventFilter(this);
 }
 
 QString CursorOverlay::readout() const
@@ -116,84 +90,41 @@ QString CursorOverlay::readout() const
 
 std::optional<std::pair<int, int>> CursorOverlay::lineColumns() const
 {
-    return static_cast<LineLayer *>(m_lines)->columns;
+    return m_pair->lineColumns();
 }
 
-bool CursorOverlay::eventFilter(QObject *watched, QEvent *event)
+QWidget &CursorOverlay::lineLayer() const
 {
-    if (watched != &m_area)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const int x = int(mouse->position().x());
-        if (m_pressIndex && (mouse->buttons() & Qt::LeftButton))
-            drag(x);
-        else
-            hover(x);
-        break;
-    }
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_view.shownRecord()) {
-            m_pressIndex = m_view.sampleAtColumn(int(mouse->position().x()));
-            drag(int(mouse->position().x()));
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressIndex.reset();
-            auto *lines = static_cast<LineLayer *>(m_lines);
-            lines->columns.reset();
-            lines->update();
-            hover(int(mouse->position().x()));
-        }
-        break;
-    }
-    case QEvent::Leave:
-        leave();
-        break;
-    default:
-        break;
-    }
-    return false;
+    return m_pair->lineLayer();
 }
 
-void CursorOverlay::hover(int x)
+void CursorOverlay::shownChanged()
+{
+    if (!m_view.shownRecord())
+        m_pair->clear();
+    m_pair->rescale();
+    updateReadout();
+}
+
+bool CursorOverlay::channelB() const
 {
     const record::Record *shown = m_view.shownRecord();
-    if (!shown)
-        return;
-    showReadout(hoverText(*shown, m_view.sampleAtColumn(x), m_view.shownSpan().channelB && !shown->b.empty()));
+    return shown && m_view.shownSpan().channelB && !shown->b.empty();
 }
 
-void CursorOverlay::drag(int x)
+void CursorOverlay::updateReadout()
 {
     const record::Record *shown = m_view.shownRecord();
-    if (!shown || !m_pressIndex)
+    const std::optional<int> column = m_pair->hoverColumn();
+    QString text;
+    if (shown && m_pair->values())
+        text = dragText(*shown, int(m_pair->values()->first), int(m_pair->values()->second), channelB());
+    else if (shown && column)
+        text = hoverText(*shown, m_view.sampleAtColumn(*column), channelB());
+    if (text.isEmpty()) {
+        m_readout->hide();
         return;
-    const int index = m_view.sampleAtColumn(x);
-    showReadout(dragText(*shown, *m_pressIndex, index,
-                         m_view.shownSpan().channelB && !shown->b.empty()));
-    auto *lines = static_cast<LineLayer *>(m_lines);
-    lines->columns = std::pair{m_view.columnOfSample(*m_pressIndex), m_view.columnOfSample(index)};
-    lines->raise();
-    lines->update();
-}
-
-void CursorOverlay::leave()
-{
-    m_pressIndex.reset();
-    auto *lines = static_cast<LineLayer *>(m_lines);
-    lines->columns.reset();
-    lines->update();
-    m_readout->hide();
-}
-
-void CursorOverlay::showReadout(const QString &text)
-{
+    }
     m_readout->setText(text);
     m_readout->show();
     m_readout->raise();

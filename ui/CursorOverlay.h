@@ -1,9 +1,10 @@
-// Cursors over a scope's drawing area. Hovering shows the sample under the pointer (index,
-// time, A and B) in a readout over the status line; dragging with the left button shows
-// Δt, 1/Δt, ΔA and ΔB between the press and the pointer, with two thin vertical lines.
-// The lines are drawn by a transparent child widget over the picture, never into the
-// paint box's image, so saved pictures and pixel tests see the record alone. When the
-// pointer leaves the area the readout hides and the status line below shows again.
+// Time cursors over a scope's drawing area. Hovering shows the sample under the pointer
+// (index, time, A and B) in a readout over the status line; dragging with the left button
+// sets two cursor lines (CursorPair) at the press and the pointer, which stay after the
+// release until a click clears them. While they are shown the readout holds Δt, 1/Δt, ΔA
+// and ΔB between them, also when the pointer is elsewhere, and follows new captures and
+// scrolling; without them it hides when the pointer leaves the area and the status line
+// below shows again.
 #pragma once
 
 #include "ShownSamples.h"
@@ -18,35 +19,33 @@ class QWidget;
 
 namespace ui {
 
+class CursorPair;
 class PaintBox;
 
 class CursorOverlay : public QObject {
 public:
-    // `statusLine` is covered by the readout while the pointer is over the area.
+    // `statusLine` is covered by the readout while it shows.
     CursorOverlay(PaintBox &area, QLabel &statusLine, ScopeView view);
 
     // The readout's text, empty while it is hidden.
     QString readout() const;
-    // Columns of the two lines while dragging, else nullopt.
+    // Columns of the two lines while they are shown, else nullopt.
     std::optional<std::pair<int, int>> lineColumns() const;
     // The widget the lines are drawn on.
-    QWidget &lineLayer() const { return *m_lines; }
+    QWidget &lineLayer() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // After a capture, an opened file or a scroll: the lines move with their samples and
+    // the readout shows the new values; without a record the cursors go.
+    void shownChanged();
 
 private:
-    void hover(int x);
-    void drag(int x);
-    void leave();
-    void showReadout(const QString &text);
+    // The readout for the cursors, else for the sample under the pointer, else none.
+    void updateReadout();
+    bool channelB() const;
 
-    PaintBox &m_area;
-    QLabel &m_statusLine;
     ScopeView m_view;
-    QWidget *m_lines;
+    CursorPair *m_pair;
     QLabel *m_readout;
-    std::optional<int> m_pressIndex;
 };
 
 // The readout texts, for the status line and the tests.

@@ -22,6 +22,7 @@ public:
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(request.suffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         if (!request.proposedName.isEmpty())
             dialog.selectFile(QDir(folder).filePath(request.proposedName));
         // The dialog moves the focus while it sets itself up; take it for the name field

@@ -20,6 +20,7 @@ struct FileRequest {
     QString proposedName;   // file name only, e.g. "tarnel-2026-12-16-145502.csv"
     QString filter;         // "CSV-Dateien (*.csv)"
     QString suffix;         // appended when the typed name has none, e.g. "csv"
+    bool confirmOverwrite = true;   // false where an existing file is appended to, not replaced
 };
 
 class FileChooser {

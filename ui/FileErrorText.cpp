@@ -1,5 +1,6 @@
 #include "FileErrorText.h"
 
+#include "ProblemWording.h"
 #include "Quoted.h"
 
 #include <string>
@@ -9,15 +10,38 @@ namespace {
 
 using record::Problem;
 
-std::string q(std::string_view text)
-{
-    return text::quoted(text);
-}
-
-std::string n(long long value)
-{
-    return std::to_string(value);
-}
+constexpr record::Phrase kPhrases[] = {
+    {Problem::CannotOpen, "{reason}"},
+    {Problem::TooLarge, "Datei ist größer als 1 MiB ({number} Bytes)"},
+    {Problem::StreamTooLarge, "Datei ist größer als 1 MiB"},
+    {Problem::ByteOrderMark, "Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)"},
+    {Problem::CarriageReturn, "Zeilenende CR LF oder CR (nur LF erwartet)"},
+    {Problem::LineTooLong, "Zeile mit {number} Bytes (höchstens {limit} erwartet)"},
+    {Problem::NotARecord, "{'expected'} erwartet: keine Aufnahme"},
+    {Problem::MissingHeader, "Kopfzeile {'expected…'} fehlt"},
+    {Problem::WrongHeader, "{'expected…'} erwartet, {found} gefunden"},
+    {Problem::UnknownBoard, "unbekanntes Board {found}"},
+    {Problem::OtherBoard, "Aufnahme von {subject}, nicht von {expected}"},
+    {Problem::BadTimestamp, "{found} ist keine UTC-Zeit (JJJJ-MM-TTThh:mm:ss.sssZ)"},
+    {Problem::UnknownTimebase, "unbekannte Zeitbasis {found}"},
+    {Problem::WrongSecondsPerSample, "{found} passt nicht zur Zeitbasis {subject} ({expected} erwartet)"},
+    {Problem::BadTriggerSource, "{found} ist keine Triggerquelle (A, B oder Ext)"},
+    {Problem::BadEdge, "{found} ist keine Flanke (rising oder falling)"},
+    {Problem::BadHeaderNumber, "{found} ist kein gültiger Wert für {subject} ({number} bis {limit})"},
+    {Problem::BadReply, "{found} ist keine Antwortangabe ('R of E bytes')"},
+    {Problem::WrongReplyLength, "Antwortlänge {number} passt nicht, {limit} erwartet"},
+    {Problem::ReceivedOutOfRange, "{found}: empfangene Bytes außerhalb von 0 bis {limit}"},
+    {Problem::MoreFollowedButShort, "{found}: 'more followed' nur bei vollständiger Antwort"},
+    {Problem::MissingColumnRow, "Spaltenzeile {'expected'} fehlt"},
+    {Problem::WrongColumnRow, "Spaltenzeile {'expected'} erwartet, {found} gefunden"},
+    {Problem::TooFewRows, "{limit} Datenzeilen erwartet, nur {number} gefunden"},
+    {Problem::TooManyRows, "mehr als {limit} Datenzeilen"},
+    {Problem::WrongFieldCount, "{limit} Felder erwartet, {number} gefunden"},
+    {Problem::WrongIndex, "Index {number} erwartet, {found} gefunden"},
+    {Problem::WrongTime, "{found} ist nicht die Zeit von Abtastwert {number} ({expected} erwartet)"},
+    {Problem::BadSample, "{found} ist kein Abtastwert (0 bis 255)"},
+    {Problem::SamplesDisagreeWithReply, "{number} Werte in der Datei, die Antwortzeile nennt {limit} empfangene Bytes"},
+};
 
 std::string pathText(const std::filesystem::path &path)
 {
@@ -25,52 +49,11 @@ std::string pathText(const std::filesystem::path &path)
     return text::quoted(std::string(utf8.begin(), utf8.end()), '\'', text::kWhole);
 }
 
-std::string problemText(const record::RecordError &e)
-{
-    switch (e.problem) {
-    case Problem::CannotOpen: return e.reason.message();
-    case Problem::TooLarge: return "Datei ist größer als 1 MiB (" + n(e.number) + " Bytes)";
-    case Problem::ByteOrderMark: return "Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)";
-    case Problem::CarriageReturn: return "Zeilenende CR LF oder CR (nur LF erwartet)";
-    case Problem::LineTooLong: return "Zeile mit " + n(e.number) + " Bytes (höchstens " + n(e.limit) + " erwartet)";
-    case Problem::NotARecord: return q(e.expected) + " erwartet: keine Aufnahme";
-    case Problem::MissingHeader: return "Kopfzeile " + q(e.expected + "…") + " fehlt";
-    case Problem::WrongHeader: return q(e.expected + "…") + " erwartet, " + q(e.found) + " gefunden";
-    case Problem::UnknownBoard: return "unbekanntes Board " + q(e.found);
-    case Problem::OtherBoard: return "Aufnahme von " + e.found + ", nicht von " + e.expected;
-    case Problem::BadTimestamp: return q(e.found) + " ist keine UTC-Zeit (JJJJ-MM-TTThh:mm:ss.sssZ)";
-    case Problem::UnknownTimebase: return "unbekannte Zeitbasis " + q(e.found);
-    case Problem::WrongSecondsPerSample:
-        return q(e.found) + " passt nicht zur Zeitbasis " + e.subject + " (" + e.expected + " erwartet)";
-    case Problem::BadTriggerSource: return q(e.found) + " ist keine Triggerquelle (A, B oder Ext)";
-    case Problem::BadEdge: return q(e.found) + " ist keine Flanke (rising oder falling)";
-    case Problem::BadHeaderNumber:
-        return q(e.found) + " ist kein gültiger Wert für " + e.subject + " (" + n(e.number) + " bis " + n(e.limit) + ")";
-    case Problem::BadReply: return q(e.found) + " ist keine Antwortangabe ('R of E bytes')";
-    case Problem::WrongReplyLength: return "Antwortlänge " + n(e.number) + " passt nicht, " + n(e.limit) + " erwartet";
-    case Problem::ReceivedOutOfRange: return q(e.found) + ": empfangene Bytes außerhalb von 0 bis " + n(e.limit);
-    case Problem::MoreFollowedButShort: return q(e.found) + ": 'more followed' nur bei vollständiger Antwort";
-    case Problem::MissingColumnRow: return "Spaltenzeile " + q(e.expected) + " fehlt";
-    case Problem::WrongColumnRow: return "Spaltenzeile " + q(e.expected) + " erwartet, " + q(e.found) + " gefunden";
-    case Problem::TooFewRows: return n(e.limit) + " Datenzeilen erwartet, nur " + n(e.number) + " gefunden";
-    case Problem::TooManyRows: return "mehr als " + n(e.limit) + " Datenzeilen";
-    case Problem::WrongFieldCount: return n(e.limit) + " Felder erwartet, " + n(e.number) + " gefunden";
-    case Problem::WrongIndex: return "Index " + n(e.number) + " erwartet, " + q(e.found) + " gefunden";
-    case Problem::WrongTime:
-        return q(e.found) + " ist nicht die Zeit von Abtastwert " + n(e.number) + " (" + e.expected + " erwartet)";
-    case Problem::BadSample: return q(e.found) + " ist kein Abtastwert (0 bis 255)";
-    case Problem::SamplesDisagreeWithReply:
-        return n(e.number) + " Werte in der Datei, die Antwortzeile nennt " + n(e.limit) + " empfangene Bytes";
-    }
-    return "unbekannter Fehler";
-}
-
 } // namespace
 
 QString recordProblemText(const record::RecordError &error)
 {
-    const std::string problem = problemText(error);
-    return QString::fromStdString(error.line > 0 ? "Zeile " + n(error.line) + ": " + problem : problem);
+    return QString::fromStdString(record::describe(error, {kPhrases, "Zeile"}));
 }
 
 QString openErrorText(const record::RecordError &error)

@@ -16,8 +16,35 @@ struct LineThread::Job {
 };
 
 LineThread::LineThread(SerialLine &line)
-    : m_line(line), m_counting(line), m_framed(m_counting), m_thread(&LineThread::loop, this)
+    : m_line(line), m_counting(line, [this](int received) { byteReceived(received); }),
+      m_framed(m_counting), m_thread(&LineThread::loop, this)
 {
+}
+
+void LineThread::callWhenBytesBeyond(int seen, std::function<void()> arrived)
+{
+    m_byteCallArmed = false;
+    ++m_byteCallGeneration;   // a call posted for an earlier one no longer counts
+    m_byteCall = std::move(arrived);
+    if (!m_byteCall)
+        return;
+    m_byteCallBeyond = seen;
+    m_byteCallArmed = true;
+    // The byte may have come before the call was armed: then it is due now.
+    if (m_counting.bytesReceived() > seen && m_byteCallArmed.exchange(false))
+        std::exchange(m_byteCall, {})();
+}
+
+void LineThread::byteReceived(int received)
+{
+    if (received <= m_byteCallBeyond.load(std::memory_order_relaxed)
+        || !m_byteCallArmed.load(std::memory_order_relaxed) || !m_byteCallArmed.exchange(false))
+        return;
+    const std::uint64_t generation = m_byteCallGeneration;
+    QMetaObject::invokeMethod(&m_receiver, [this, generation] {
+        if (generation == m_byteCallGeneration && m_byteCall)
+            std::exchange(m_byteCall, {})();
+    }, Qt::QueuedConnection);
 }
 
 LineThread::~LineThread()

@@ -72,6 +72,11 @@ public:
     bool idle() const { return m_outstanding == 0; }
     // Bytes the exchange under way has received so far.
     int bytesReceived() const { return m_counting.bytesReceived(); }
+    // Calls `arrived` once, on the window's thread, as soon as the exchange under way has
+    // received more than `seen` bytes: at once when it already has, else posted by the
+    // line thread when the byte comes. Nothing wakes the window while no byte comes. A
+    // later call replaces the one waiting; an empty `arrived` only cancels it.
+    void callWhenBytesBeyond(int seen, std::function<void()> arrived);
 
 private:
     struct Job;
@@ -95,12 +100,20 @@ private:
     void loop();
     void finish(const std::shared_ptr<Job> &job, const LineState &state);
 
+    // On the line thread: a byte has come; posts the byte call when it is due.
+    void byteReceived(int received);
+
     SerialLine &m_line;
     // The line as the exchanges see it: every call passes through, and the bytes received
     // are counted for the window's progress text.
     CountingLine m_counting;
     framing::FramedLine m_framed;
     int m_outstanding = 0;   // window thread only
+    // The byte call: armed by the window's thread, disarmed by whichever thread calls it.
+    std::atomic<bool> m_byteCallArmed{false};
+    std::atomic<int> m_byteCallBeyond{0};
+    std::atomic<std::uint64_t> m_byteCallGeneration{0};
+    std::function<void()> m_byteCall;   // window thread only
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -1,26 +1,24 @@
-// "Messwerte": a small tool window beside a scope with Minimum, Maximum, Spitze-Spitze,
-// Mittelwert, Periode and Frequenz of each channel shown, over the shown samples.
+// "Messwerte": a small tool window beside a scope with the measurements of each channel
+// over the shown samples, one row per quantity in the order of measure::kQuantities
+// (Minimum, Maximum, Spitze-Spitze, Mittelwert, Periode, Frequenz, RMS, Tastverhältnis,
+// Anstiegszeit, Abfallzeit, Grundfrequenz (FFT)).
 #pragma once
 
+#include "Quantities.h"
 #include "ShownSamples.h"
-
-#include <QWidget>
+#include "ToolWindow.h"
 
 #include <array>
-#include <functional>
 
 class QLabel;
 
 namespace ui {
 
-class MeasurementWindow : public QWidget {
+class MeasurementWindow : public ToolWindow {
 public:
-    enum Row { Minimum, Maximum, PeakToPeak, Mean, Period, Frequency, kRowCount };
+    using Row = measure::Quantity;
 
     explicit MeasurementWindow(QWidget *scope);
-
-    // Runs when the window is hidden, also by its own close button.
-    std::function<void()> onHidden;
 
     // Recomputes every value; "—" everywhere without a record.
     void showValues(const record::Record *shown, const ShownSpan &span);
@@ -29,14 +27,8 @@ public:
     // Whether the column of channel B is shown.
     bool showsChannelB() const;
 
-    // Beside the scope's frame, top-aligned with it.
-    void placeBeside(const QWidget &scope);
-
-protected:
-    void hideEvent(QHideEvent *event) override;
-
 private:
-    std::array<std::array<QLabel *, kRowCount>, 2> m_values{};
+    std::array<std::array<QLabel *, measure::kQuantityCount>, 2> m_values{};
     QLabel *m_headerB = nullptr;
 };
 

@@ -107,6 +107,15 @@ void PaintBox::rectangle(int left, int top, int right, int bottom)
     update();
 }
 
+void PaintBox::paintWith(const std::function<void(QPainter &)> &draw)
+{
+    {
+        QPainter painter(&m_image);
+        draw(painter);
+    }
+    update();
+}
+
 void PaintBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -9,6 +9,10 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+
+class QPainter;
+
 namespace ui {
 
 class PaintBox : public QWidget {
@@ -27,6 +31,8 @@ public:
     void lineTo(int x, int y);
     // Fills left..right-1 by top..bottom-1 with the brush and frames it with the pen.
     void rectangle(int left, int top, int right, int bottom);
+    // Whatever else a picture needs, such as text: `draw` paints on the image.
+    void paintWith(const std::function<void(QPainter &)> &draw);
 
     const QImage &image() const { return m_image; }
     QColor pixelColor(int x, int y) const { return m_image.pixelColor(x, y); }

@@ -7,19 +7,19 @@
 #include "Guard.h"
 #include "MeasurementWindow.h"
 #include "PaintBox.h"
+#include "PictureFile.h"
 #include "RecordFile.h"
 #include "ReplyStatus.h"
+#include "SpectrumWindow.h"
+#include "XyWindow.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QWidget>
-
-#include <stdexcept>
 
 namespace ui {
 namespace {
@@ -53,6 +53,9 @@ RecordActions::RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine
     : QObject(&window), m_window(window), m_area(area), m_statusLine(statusLine),
       m_view(std::move(view)), m_applyRecord(std::move(applyRecord)),
       m_measurements(new MeasurementWindow(&window)),
+      m_spectrum(new SpectrumWindow(&window, m_view,
+                                    [this] { return proposedName(QStringLiteral("png"), QStringLiteral("spektrum")); })),
+      m_xy(new XyWindow(&window, m_view, [this] { return proposedName(QStringLiteral("png"), QStringLiteral("xy")); })),
       m_cursors(new CursorOverlay(area, statusLine, m_view))
 {
     saveRecordAction = addAction("saveRecord", "Aufnahme speichern…",
@@ -64,10 +67,16 @@ RecordActions::RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine
                   &RecordActions::savePicture);
     copyPictureAction = addAction("copyPicture", "Bild kopieren",
                                   QKeySequence(Qt::CTRL | Qt::Key_C), &RecordActions::copyPicture);
-    measurementsAction = addAction("measurements", "Messwerte", QKeySequence(Qt::CTRL | Qt::Key_M),
-                                   &RecordActions::toggleMeasurements);
-    measurementsAction->setCheckable(true);
-    m_measurements->onHidden = [this] { measurementsAction->setChecked(false); };
+    measurementsAction = addToolAction("measurements", "Messwerte", QKeySequence(Qt::CTRL | Qt::Key_M),
+                                       *m_measurements, &RecordActions::toggleMeasurements);
+    spectrumAction = addToolAction("spectrum", "Spektrum", QKeySequence(Qt::CTRL | Qt::Key_F),
+                                   *m_spectrum, &RecordActions::toggleSpectrum);
+    xyAction = addToolAction("xy", "XY-Darstellung", QKeySequence(Qt::CTRL | Qt::Key_Y), *m_xy,
+                             &RecordActions::toggleXy);
+    // The tool windows' keys open and close each other; each new window saves its own
+    // picture with Ctrl+Shift+S, so the scope's other actions stay out of them.
+    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_spectrum, m_xy})
+        tool->addActions({measurementsAction, spectrumAction, xyAction});
     saveRecordAction->setEnabled(false);
     area.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -88,20 +97,33 @@ QAction *RecordActions::addAction(const char *objectName, const char *text,
     return action;
 }
 
+QAction *RecordActions::addToolAction(const char *objectName, const char *text, QKeySequence shortcut,
+                                      ToolWindow &tool, void (RecordActions::*handler)())
+{
+    QAction *action = addAction(objectName, text, shortcut, handler);
+    action->setCheckable(true);
+    tool.onHidden = [action] { action->setChecked(false); };
+    return action;
+}
+
 void RecordActions::shownChanged()
 {
     const record::Record *shown = m_view.shownRecord();
     saveRecordAction->setEnabled(shown != nullptr);
-    m_measurements->showValues(shown, m_view.shownSpan());
+    if (m_measurements->isVisible())
+        m_measurements->showValues(shown, m_view.shownSpan());
+    m_spectrum->refresh();
+    m_xy->refresh();
+    m_cursors->shownChanged();
 }
 
-QString RecordActions::proposedName(const QString &suffix) const
+QString RecordActions::proposedName(const QString &suffix, const QString &tag) const
 {
     const record::Record *shown = m_view.shownRecord();
     const record::Timestamp stamp = shown ? shown->captured : record::now();
     return QString::fromStdString(std::string(record::boardName(m_view.board)) + "-"
                                   + record::fileStamp(stamp))
-           + "." + suffix;
+           + (tag.isEmpty() ? QString() : "-" + tag) + "." + suffix;
 }
 
 void RecordActions::saveRecord()
@@ -142,23 +164,7 @@ void RecordActions::openRecord()
 
 void RecordActions::savePicture()
 {
-    const auto path = chooseFile(&m_window, {FileDialogMode::Save, QStringLiteral("Bild speichern"),
-                                             proposedName(QStringLiteral("png")),
-                                             QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png")});
-    if (!path)
-        return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !m_area.image().save(&buffer, "PNG"))
-        throw std::runtime_error(QStringLiteral("Speichern von '%1' fehlgeschlagen: das Bild ließ sich nicht als PNG schreiben")
-                                     .arg(*path)
-                                     .toStdString());
-    try {
-        files::writeFileAtomically(toPath(*path), std::string_view(png.constData(), std::size_t(png.size())),
-                                   files::FifoOpen::FailWithoutReader);
-    } catch (const files::FileError &error) {
-        throw std::runtime_error(saveErrorText(error).toStdString());
-    }
+    ui::savePicture(&m_window, m_area.image(), proposedName(QStringLiteral("png")));
 }
 
 void RecordActions::copyPicture()
@@ -166,16 +172,35 @@ void RecordActions::copyPicture()
     QGuiApplication::clipboard()->setImage(m_area.image());
 }
 
-void RecordActions::toggleMeasurements()
+void RecordActions::toggle(ToolWindow &tool, QAction &action, const std::function<void()> &place)
 {
-    if (m_measurements->isVisible()) {
-        m_measurements->hide();
+    if (tool.isVisible()) {
+        tool.hide();
         return;
     }
-    m_measurements->showValues(m_view.shownRecord(), m_view.shownSpan());
-    m_measurements->placeBeside(m_window);
-    m_measurements->show();
-    measurementsAction->setChecked(true);
+    place();
+    tool.show();
+    action.setChecked(true);
+}
+
+void RecordActions::toggleMeasurements()
+{
+    toggle(*m_measurements, *measurementsAction, [this] {
+        m_measurements->showValues(m_view.shownRecord(), m_view.shownSpan());
+        m_measurements->placeBeside(m_window);
+    });
+}
+
+void RecordActions::toggleSpectrum()
+{
+    toggle(*m_spectrum, *spectrumAction,
+           [this] { m_spectrum->placeBeside(m_window, ToolWindow::Place::Below); });
+}
+
+void RecordActions::toggleXy()
+{
+    toggle(*m_xy, *xyAction,
+           [this] { m_xy->placeBeside(m_window, ToolWindow::Place::Right, m_measurements); });
 }
 
 } // namespace ui

@@ -6,11 +6,14 @@
 //   "Bild speichern…"     Ctrl+Shift+S  the drawing area as PNG, pixel for pixel (atomic)
 //   "Bild kopieren"       Ctrl+C   the same image to the clipboard
 //   "Messwerte"           Ctrl+M   opens or closes the measurement window
+//   "Spektrum"            Ctrl+F   opens or closes the spectrum window
+//   "XY-Darstellung"      Ctrl+Y   opens or closes the XY view
 //
-// and the measurement window and cursors that read values off the shown samples. The
-// window tells it when the shown record or span changed; to show an opened record it calls
-// the window's `applyRecord`, which sets the controls as if clicked and draws. Failures
-// show the error box (path and reason, or the file's line); the window then stays as it was.
+// and the tool windows and cursors that read values off the shown samples; a closed tool
+// window computes nothing. The window tells it when the shown record or span changed; to
+// show an opened record it calls the window's `applyRecord`, which sets the controls as if
+// clicked and draws. Failures show the error box (path and reason, or the file's line);
+// the window then stays as it was.
 #pragma once
 
 #include "ShownSamples.h"
@@ -29,6 +32,9 @@ namespace ui {
 class CursorOverlay;
 class MeasurementWindow;
 class PaintBox;
+class SpectrumWindow;
+class ToolWindow;
+class XyWindow;
 
 class RecordActions : public QObject {
 public:
@@ -37,7 +43,8 @@ public:
     RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine, ScopeView view,
                   std::function<void(const record::Record &)> applyRecord);
 
-    // After a capture, an opened file or a scroll: enables saving, updates the measurements.
+    // After a capture, an opened file or a scroll: enables saving, updates the open tool
+    // windows and the cursors.
     void shownChanged();
 
     // The actions' handlers; each runs inside the error guard of its action.
@@ -46,22 +53,33 @@ public:
     void savePicture();
     void copyPicture();
     void toggleMeasurements();
+    void toggleSpectrum();
+    void toggleXy();
 
-    // The proposed file name for the shown record: "tarnel-2026-12-16-145502.csv".
-    QString proposedName(const QString &suffix) const;
+    // The proposed file name for the shown record: "tarnel-2026-12-16-145502.csv", with a
+    // tag "tarnel-2026-12-16-145502-spektrum.png".
+    QString proposedName(const QString &suffix, const QString &tag = {}) const;
 
     QAction *saveRecordAction = nullptr;
     QAction *openRecordAction = nullptr;
     QAction *savePictureAction = nullptr;
     QAction *copyPictureAction = nullptr;
     QAction *measurementsAction = nullptr;
+    QAction *spectrumAction = nullptr;
+    QAction *xyAction = nullptr;
 
     MeasurementWindow &measurementWindow() const { return *m_measurements; }
+    SpectrumWindow &spectrumWindow() const { return *m_spectrum; }
+    XyWindow &xyWindow() const { return *m_xy; }
     CursorOverlay &cursors() const { return *m_cursors; }
 
 private:
     QAction *addAction(const char *objectName, const char *text, QKeySequence shortcut,
                        void (RecordActions::*handler)());
+    QAction *addToolAction(const char *objectName, const char *text, QKeySequence shortcut,
+                           ToolWindow &tool, void (RecordActions::*handler)());
+    // Opens the tool window beside the scope, or closes it.
+    void toggle(ToolWindow &tool, QAction &action, const std::function<void()> &place);
 
     QWidget &m_window;
     PaintBox &m_area;
@@ -69,6 +87,8 @@ private:
     ScopeView m_view;
     std::function<void(const record::Record &)> m_applyRecord;
     MeasurementWindow *m_measurements;
+    SpectrumWindow *m_spectrum;
+    XyWindow *m_xy;
     CursorOverlay *m_cursors;
 };
 

@@ -4,8 +4,11 @@
 
 #include "Record.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace ui {
 
@@ -14,6 +17,15 @@ struct ShownSpan {
     int count = 0;          // samples shown
     bool channelB = true;   // whether trace B is drawn
 };
+
+// The shown part of a channel's samples; empty when the channel does not reach that far.
+inline std::span<const std::int32_t> shownSamples(const std::vector<std::int32_t> &samples,
+                                                  const ShownSpan &span)
+{
+    if (span.first < 0 || span.count < 0 || int(samples.size()) < span.first + span.count)
+        return {};
+    return std::span(samples).subspan(std::size_t(span.first), std::size_t(span.count));
+}
 
 // What a scope window lends the record actions, the measurement window and the cursors.
 struct ScopeView {

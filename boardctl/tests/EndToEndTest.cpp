@@ -9,6 +9,11 @@
 #include "ScriptedBoard.h"
 #include "TempFolder.h"
 
+#ifdef BOARDHOST_NETWORK_PORTS
+#include "Ser2net.h"
+#include "SerialPort.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -188,13 +193,19 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     std::vector<std::string> lines = linesOf(rows.out);
     ASSERT_EQ(lines.size(), 3u) << rows.out;
     EXPECT_EQ(lines[0], "time,a_min,a_max,a_pp,a_mean,a_period_s,a_frequency_hz,"
-                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz");
-    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per sample.
+                        "b_min,b_max,b_pp,b_mean,b_period_s,b_frequency_hz,"
+                        "a_rms,a_duty_percent,a_rise_s,a_fall_s,a_fundamental_hz,"
+                        "b_rms,b_duty_percent,b_rise_s,b_fall_s,b_fundamental_hz");
+    // The simulated board: a sine of 125 samples on A, a square of 200 on B, at 1 us per
+    // sample. The spectral peak lies within a tenth of a bin (1/2050 us) of each.
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = fieldsOf(lines[i]);
-        ASSERT_EQ(fields.size(), 13u) << lines[i];
+        ASSERT_EQ(fields.size(), 23u) << lines[i];
         EXPECT_NEAR(std::stod(fields[6]), 8000, 8) << lines[i];
         EXPECT_NEAR(std::stod(fields[12]), 5000, 5) << lines[i];
+        EXPECT_NEAR(std::stod(fields[17]), 8000, 49) << lines[i];
+        EXPECT_NEAR(std::stod(fields[22]), 5000, 49) << lines[i];
+        EXPECT_NEAR(std::stod(fields[19]), 50, 1) << "the square's duty cycle: " << lines[i];
     }
 
     const Outcome one = runBoardctl({"tarnel", "capture", "--port", board.device, "--channels", "1", "--out",
@@ -208,19 +219,26 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(log.out, "");
 
     // A file of one channel beside one of two: channel B's fields stay empty for the first.
+    // Rows of several files begin with their file.
     const Outcome fromFiles = runBoardctl({"measure", path("one.csv"), path("two.csv")});
     ASSERT_EQ(fromFiles.code, 0) << fromFiles.err;
     const std::vector<std::string> measured = linesOf(fromFiles.out);
     ASSERT_EQ(measured.size(), 3u) << fromFiles.out;
-    EXPECT_EQ(measured[0], lines[0]);
+    EXPECT_EQ(measured[0], "file," + lines[0]);
     const std::vector<std::string> ofOne = fieldsOf(measured[1]);
     const std::vector<std::string> ofTwo = fieldsOf(measured[2]);
-    ASSERT_EQ(ofOne.size(), 13u) << measured[1];
-    ASSERT_EQ(ofTwo.size(), 13u) << measured[2];
-    EXPECT_EQ(ofOne[0], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
-    EXPECT_NEAR(std::stod(ofOne[6]), 8000, 8) << measured[1];
-    EXPECT_EQ(ofOne[7] + ofOne[12], "") << measured[1];
-    EXPECT_NEAR(std::stod(ofTwo[12]), 5000, 5) << measured[2];
+    ASSERT_EQ(ofOne.size(), 24u) << measured[1];
+    ASSERT_EQ(ofTwo.size(), 24u) << measured[2];
+    EXPECT_EQ(ofOne[0], path("one.csv"));
+    EXPECT_EQ(ofTwo[0], path("two.csv"));
+    EXPECT_EQ(ofOne[1], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
+    EXPECT_NEAR(std::stod(ofOne[7]), 8000, 8) << measured[1];
+    EXPECT_EQ(ofOne[8] + ofOne[13] + ofOne[19] + ofOne[23], "") << measured[1];
+    EXPECT_NEAR(std::stod(ofTwo[13]), 5000, 5) << measured[2];
+    // One file's rows are as a capture's.
+    const Outcome fromOne = runBoardctl({"measure", path("two.csv")});
+    ASSERT_EQ(linesOf(fromOne.out).size(), 2u) << fromOne.out;
+    EXPECT_EQ(linesOf(fromOne.out)[0], lines[0]);
 
     // The log holds the rows of its two captures; being no record, it is refused by measure.
     std::ifstream logFile(path("log.csv"));
@@ -233,6 +251,77 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     EXPECT_EQ(refused.code, 4);
     EXPECT_NE(refused.err.find(path("log.csv")), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
+}
+
+// The frequency of the largest level of each channel in `spectrum`'s rows (0 Hz aside).
+std::vector<double> peakFrequencies(const std::vector<std::string> &rows)
+{
+    std::vector<double> peaks, levels;
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+        const std::vector<std::string> fields = fieldsOf(rows[i]);
+        peaks.resize(fields.size() - 1, 0);
+        levels.resize(fields.size() - 1, -1000);
+        for (std::size_t channel = 0; channel + 1 < fields.size(); ++channel)
+            if (!fields[channel + 1].empty() && std::stod(fields[channel + 1]) > levels[channel]) {
+                levels[channel] = std::stod(fields[channel + 1]);
+                peaks[channel] = std::stod(fields[0]);
+            }
+    }
+    return peaks;
+}
+
+struct SpectrumCase {
+    std::string model;
+    Args settings;
+    std::string header;
+    std::vector<double> hertz;   // the board's signals
+    double binHertz;             // 1 / (samples × seconds per sample)
+};
+
+TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
+{
+    // Tarnel: A a sine of 125 samples, B a square of 200, at 1 us. Borvis at 50 us per
+    // division (10/3 us per sample): A a sine of 2 kHz, B a triangle of 700 Hz.
+    const SpectrumCase cases[] = {
+        {"tarnel", {}, "frequency_hz,A_dbfs,B_dbfs", {8000, 5000}, 1e6 / 2050},
+        {"tarnel", {"--channels", "1"}, "frequency_hz,A_dbfs", {8000}, 1e6 / 2050},
+        {"tarnel", {"--timebase", "75ms"}, "frequency_hz,A_dbfs,B_dbfs", {1 / (125 * 3.125e-3), 1 / (200 * 3.125e-3)},
+         1 / (2050 * 3.125e-3)},
+        {"borvis", {}, "frequency_hz,A_dbfs,B_dbfs", {2000, 700}, 1 / (451 * 50e-6 / 15)},
+    };
+    for (const SpectrumCase &c : cases) {
+        Boardsim board(c.model);
+        Args capture{c.model, "capture", "--port", board.device, "--out", path("rec.csv")};
+        capture.insert(capture.end(), c.settings.begin(), c.settings.end());
+        ASSERT_EQ(runBoardctl(capture).code, 0) << c.model;
+        for (const std::string window : {"hann", "rect", "hamming", "blackman-harris"}) {
+            const Outcome run = runBoardctl({"spectrum", path("rec.csv"), "--window", window});
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::vector<std::string> rows = linesOf(run.out);
+            const int samples = record::rowCount(c.model == "tarnel" ? record::Board::Tarnel : record::Board::Borvis);
+            ASSERT_EQ(rows.size(), std::size_t(samples / 2 + 2)) << c.model;
+            EXPECT_EQ(rows[0], c.header);
+            EXPECT_EQ(fieldsOf(rows[1])[0], "0");
+            const std::vector<double> peaks = peakFrequencies(rows);
+            ASSERT_EQ(peaks.size(), c.hertz.size()) << c.model << " " << window;
+            for (std::size_t channel = 0; channel < peaks.size(); ++channel)
+                EXPECT_NEAR(peaks[channel], c.hertz[channel], c.binHertz) << c.model << " " << window << " " << channel;
+        }
+    }
+
+    // Into a file, which appears whole; a bad record names itself and writes nothing.
+    const Outcome toFile = runBoardctl({"spectrum", path("rec.csv"), "--out", path("spectrum.csv")});
+    ASSERT_EQ(toFile.code, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    std::ifstream written(path("spectrum.csv"));
+    std::string header;
+    std::getline(written, header);
+    EXPECT_EQ(header, "frequency_hz,A_dbfs,B_dbfs");
+    std::ofstream(path("bad.csv")) << "not a record\n";
+    const Outcome bad = runBoardctl({"spectrum", path("bad.csv"), "--out", path("bad-spectrum.csv")});
+    EXPECT_EQ(bad.code, 4);
+    EXPECT_NE(bad.err.find(path("bad.csv")), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(path("bad-spectrum.csv")));
 }
 
 TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
@@ -319,28 +408,110 @@ TEST_F(BoardctlTest, SilentBoardCostsOneTimeOutPerCaptureAndGivesExitOne)
     EXPECT_TRUE(std::all_of(r.a.begin(), r.a.end(), [](int v) { return v == record::kNoData; }));
 }
 
-TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceAndReason)
+// The devices in the JSON of `boardctl ports`.
+std::vector<std::string> listedDevices(const std::string &json)
+{
+    std::vector<std::string> devices;
+    const std::string key = "{\"device\": \"";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const std::size_t start = at + key.size();
+        devices.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    return devices;
+}
+
+TEST_F(BoardctlTest, PortThatDoesNotOpenGivesExitThreeWithDeviceReasonAndThePortsThereAre)
 {
     ::setenv("SERIAL_COM2", path("COM2").c_str(), 1);
     const struct {
         Args args;
+        std::string port;
         std::string device;
     } cases[] = {
-        {{"tarnel", "capture", "--port", path("missing")}, path("missing")},
-        {{"borvis", "capture", "--port", "COM2"}, path("COM2")},
-        {{"varo", "read", "--port", path("missing")}, path("missing")},
-        {{"varo", "write", "--port", "COM2", "--dout", "1"}, path("COM2")},
+        {{"tarnel", "capture", "--port", path("missing")}, path("missing"), path("missing")},
+        {{"borvis", "capture", "--port", "COM2"}, "COM2", path("COM2")},
+        {{"varo", "read", "--port", path("missing")}, path("missing"), path("missing")},
+        {{"varo", "write", "--port", "COM2", "--dout", "1"}, "COM2", path("COM2")},
     };
+    const Outcome ports = runBoardctl({"ports", "--json"});
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    const std::vector<std::string> devices = listedDevices(ports.out);
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
         const Outcome run = runBoardctl(c.args);
-        EXPECT_EQ(run.code, 3) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.code, 3);
+        EXPECT_EQ(run.out, "");
         const std::vector<std::string> lines = linesOf(run.err);
-        ASSERT_EQ(lines.size(), 1u) << run.err;
-        EXPECT_TRUE(lines[0].starts_with("boardctl: port ")) << lines[0];
-        EXPECT_NE(lines[0].find(c.device + ": No such file or directory"), std::string::npos) << lines[0];
+        ASSERT_EQ(lines.size(), 5u) << run.err;
+        EXPECT_EQ(lines[0], "boardctl: port " + c.port + " did not open");
+        EXPECT_EQ(lines[1], "Device: " + c.device);
+        EXPECT_EQ(lines[2], "Reason: no such device (No such file or directory)");
+        // The advice names exactly the ports that `boardctl ports` lists.
+        std::string listing = "Serial devices on this machine: ";
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            listing += (i == 0 ? "" : ", ") + devices[i];
+        if (devices.empty())
+            listing = "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).";
+        EXPECT_EQ(lines[3], listing);
+        EXPECT_TRUE(lines[4].starts_with("COMn is the device named in the environment variable SERIAL_COMn"))
+            << lines[4];
     }
     ::unsetenv("SERIAL_COM2");
     EXPECT_TRUE(entries().empty());
+}
+
+#ifdef BOARDHOST_NETWORK_PORTS
+// A network port that one program already uses: the server turns boardctl away while it
+// sends the line settings, and boardctl says so and ends with 3, leaving nothing behind.
+TEST_F(BoardctlTest, NetworkPortInUseGivesExitThreeWithTheServersReason)
+{
+    PtyPair board;
+    const Ser2net server(board.slavePath(), Ser2net::Protocol::Rfc2217, 38400);
+    std::ostringstream diagnostics;
+    SerialPort first(diagnostics);
+    PortConfig config;
+    config.baud = 38400;
+    ASSERT_EQ(first.openDevice(server.portName(), config), 1) << diagnostics.str();
+
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", server.portName(), "--out", path("r.csv")});
+    EXPECT_EQ(run.code, 3) << run.err;
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_TRUE(lines[0].starts_with("boardctl: port " + server.portName() + " did not open: ")) << lines[0];
+    EXPECT_NE(lines[0].find("connection closed by the server"), std::string::npos) << lines[0];
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(first.isOpen());
+}
+#endif
+
+TEST_F(BoardctlTest, PortsListsTheSimulatedBoardThatACom3Names)
+{
+    Boardsim board("varo");
+    const std::string link = path("board");
+    fs::create_symlink(board.device, link);
+    ::setenv("SERIAL_COM3", link.c_str(), 1);
+    const Outcome text = runBoardctl({"ports"});
+    const Outcome json = runBoardctl({"ports", "--json"});
+    ::unsetenv("SERIAL_COM3");
+
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    const std::vector<std::string> lines = linesOf(text.out);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string &l) { return l.starts_with(board.device + " "); });
+    ASSERT_NE(line, lines.end()) << text.out;
+    std::istringstream columns(*line);
+    std::vector<std::string> words;
+    for (std::string word; columns >> word;)
+        words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string>{board.device, "COM3", "-", "-", "-", "-", "-"}));
+
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"device\": \"" + board.device + "\", \"com\": [\"COM3\"], \"by_id\": null, "
+                            "\"usb\": null}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(listedDevices(json.out).size(), lines.size());
 }
 
 TEST_F(BoardctlTest, InterruptInAReadWaitEndsWith130AndLeavesNoFile)
@@ -394,7 +565,7 @@ TEST_F(BoardctlTest, InterruptOfALongRunKeepsEveryFileWhole)
         lines.push_back(line);
     ASSERT_GE(lines.size(), 3u);
     for (const std::string &line : lines)
-        EXPECT_EQ(fieldsOf(line).size(), 13u) << line;
+        EXPECT_EQ(fieldsOf(line).size(), 23u) << line;
 }
 
 TEST_F(BoardctlTest, AReplyTooLongIsNamedSoAndGivesExitOne)
@@ -540,7 +711,7 @@ TEST_F(BoardctlTest, AFullDiskEndsALogWithExitFourAndKeepsEveryRowWritten)
     EXPECT_EQ(run.err, "boardctl: cannot write " + path("small/log.csv") + ": No space left on device\n");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << "no row cut short";
-    expectWholeRows(text, 13, 10);
+    expectWholeRows(text, 23, 10);
 }
 
 TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
@@ -555,7 +726,83 @@ TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
 
     const Outcome help = runBoardctl({"varo", "read", "--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: boardctl tarnel capture")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: boardctl varo read [OPTION]...\n")) << help.out;
+    EXPECT_EQ(runBoardctl({"-V"}).out, runBoardctl({"--version"}).out);
+    EXPECT_TRUE(runBoardctl({"-V"}).out.starts_with("boardctl "));
+}
+
+// A shell pipeline, run by /bin/sh, with its own standard input.
+Outcome runShell(const std::string &pipeline)
+{
+    ChildProcess shell("/bin/sh", {"-c", pipeline});
+    Outcome run;
+    run.out = shell.readAllOutput();
+    run.code = shell.exitCode();
+    run.err = shell.errorOutput();
+    return run;
+}
+
+TEST_F(BoardctlTest, ARecordGoesThroughAPipeWithDashForStandardOutputAndInput)
+{
+    Boardsim board("tarnel");
+    const std::string boardctl = BOARDCTL_PATH;
+    const Outcome piped = runShell(boardctl + " tarnel capture --port " + board.device + " --out - | " + boardctl
+                                   + " measure -");
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    const std::vector<std::string> rows = linesOf(piped.out);
+    ASSERT_EQ(rows.size(), 2u) << piped.out;
+    EXPECT_TRUE(rows[0].starts_with("time,a_min")) << rows[0];
+    EXPECT_NEAR(std::stod(fieldsOf(rows[1])[6]), 8000, 8) << rows[1];
+
+    // A file and standard input: each row names where it came from.
+    ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--out", path("rec.csv")}).code, 0);
+    const Outcome mixed = runShell("cat " + path("rec.csv") + " | " + boardctl + " measure " + path("rec.csv") + " -");
+    ASSERT_EQ(mixed.code, 0) << mixed.err;
+    const std::vector<std::string> mixedRows = linesOf(mixed.out);
+    ASSERT_EQ(mixedRows.size(), 3u) << mixed.out;
+    EXPECT_EQ(fieldsOf(mixedRows[1])[0], path("rec.csv"));
+    EXPECT_EQ(fieldsOf(mixedRows[2])[0], "-");
+    EXPECT_EQ(mixedRows[1].substr(mixedRows[1].find(',')), mixedRows[2].substr(mixedRows[2].find(',')));
+
+    const Outcome spectrum = runShell("cat " + path("rec.csv") + " | " + boardctl + " spectrum -");
+    ASSERT_EQ(spectrum.code, 0) << spectrum.err;
+    EXPECT_EQ(spectrum.out, runBoardctl({"spectrum", path("rec.csv")}).out);
+
+    const Outcome notARecord = runShell("echo hello | " + boardctl + " measure -");
+    EXPECT_EQ(notARecord.code, 4);
+    EXPECT_EQ(notARecord.err, "boardctl: standard input: line 1: '# boardhost record' expected: not a record\n");
+}
+
+TEST_F(BoardctlTest, DurationEndsARunByTimeAndQuietLeavesOnlyErrors)
+{
+    Boardsim board("varo");
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome timed = runBoardctl({"varo", "read", "--port", board.device, "--count", "0", "--every", "0.1",
+                                       "--duration", "0.5"});
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(timed.code, 0) << timed.err;
+    // Polls at 0, 0.1, ... 0.5 s: six, or fewer on a slow machine; never a seventh.
+    const std::size_t polls = linesOf(timed.out).size() - 1;
+    EXPECT_GE(polls, 2u) << timed.out;
+    EXPECT_LE(polls, 6u) << timed.out;
+    EXPECT_LT(took, std::chrono::seconds(20)) << "the run ended by itself";
+
+    PtyPair silent;
+    const Args silentCapture{"tarnel", "capture", "--port", silent.slavePath(), "--timeout", "100"};
+    Args quiet = silentCapture;
+    quiet.push_back("-q");
+    const Outcome loud = runBoardctl(silentCapture);
+    const Outcome hushed = runBoardctl(quiet);
+    EXPECT_EQ(loud.code, 1);
+    EXPECT_EQ(loud.err, "boardctl: capture 1: reply short: 0 of 4101 bytes\n");
+    EXPECT_EQ(hushed.code, 1);
+    EXPECT_EQ(hushed.err, "") << "the warning is left out, the exit status stays";
+    EXPECT_EQ(record::parseRecord(hushed.out).reply, (record::Reply{0, 4101, false}));
+
+    Args quietMissing{"tarnel", "capture", "-q", "--port", path("missing")};
+    const Outcome error = runBoardctl(quietMissing);
+    EXPECT_EQ(error.code, 3);
+    EXPECT_TRUE(error.err.starts_with("boardctl: port " + path("missing") + " did not open")) << error.err;
 }
 
 } // namespace

@@ -27,10 +27,14 @@ TEST(FileMessagesTest, ProblemsOfARecordNameFileAndLineInEnglish)
     RecordError missing(Problem::CannotOpen);
     missing.path = "none.csv";
     missing.reason = std::make_error_code(std::errc::no_such_file_or_directory);
+    RecordError endless(Problem::StreamTooLarge);
+    endless.path = "-";
     const std::pair<RecordError, std::string> cases[] = {
         {missing, "cannot read none.csv: No such file or directory"},
+        {endless, "cannot read standard input: larger than 1 MiB"},
         {made(Problem::TooLarge, 0, {}, {}, {}, 3145728), "cannot read rec.csv: larger than 1 MiB (3145728 bytes)"},
         {made(Problem::BadSample, 12, "300"), "rec.csv: line 12: '300' is not a sample (0 to 255)"},
+        {made(Problem::OtherBoard, 2, "borvis", "tarnel", "borvis"), "rec.csv: line 2: a record of borvis, not of tarnel"},
         {made(Problem::WrongHeader, 7, "# channels: 2", "# edge: "),
          "rec.csv: line 7: '# edge: …' expected, '# channels: 2' found"},
         {made(Problem::WrongSecondsPerSample, 5, "2e-06", "1e-06", "25us/Teil"),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <variant>
 
 namespace {
 
@@ -108,6 +109,20 @@ TEST(OptionsTest, ParsesEveryOptionIntoTheCommand)
          }},
         {{"measure", "a.csv", "b.csv"}, Action::Measure,
          [](Command &c) { c.files = {"a.csv", "b.csv"}; }},
+        {{"ports"}, Action::Ports, same},
+        {{"ports", "--json"}, Action::Ports, [](Command &c) { c.json = true; }},
+        {{"spectrum", "rec.csv"}, Action::Spectrum, [](Command &c) { c.files = {"rec.csv"}; }},
+        {{"spectrum", "--window", "blackman-harris", "rec.csv", "--out=s.csv"}, Action::Spectrum,
+         [](Command &c) {
+             c.files = {"rec.csv"};
+             c.window = measure::WindowFunction::BlackmanHarris;
+             c.run.out = "s.csv";
+         }},
+        {{"spectrum", "rec.csv", "--window", "rect"}, Action::Spectrum,
+         [](Command &c) {
+             c.files = {"rec.csv"};
+             c.window = measure::WindowFunction::Rect;
+         }},
     };
     for (const GoodCase &c : cases) {
         Command expected = defaultsOf(c.action);
@@ -152,7 +167,7 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
 {
     const BadCase cases[] = {
         {{}, "no command given", "boardctl measure FILE..."},
-        {{"scope"}, "unknown command 'scope' (tarnel, borvis, varo or measure)", "boardctl varo read"},
+        {{"scope"}, "unknown command 'scope' (tarnel, borvis, varo, measure, spectrum or ports)", "boardctl varo read"},
         {{"tarnel"}, "tarnel: expected 'capture' after it", "boardctl tarnel capture"},
         {{"varo", "poll"}, "varo: expected 'read' or 'write' after it", "boardctl varo write"},
         {{"borvis", "capture", "--level", "300"}, "--level: '300' is not a level from 0 to 255",
@@ -212,6 +227,16 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
         {{"varo", "write"}, "varo write: nothing to send; give --dout, --aout-a or --aout-b",
          "boardctl varo write"},
         {{"measure"}, "measure: no FILE given", "boardctl measure FILE..."},
+        {{"ports", "--port", "COM1"}, "unknown option '--port' for 'ports'", "boardctl ports [--json]"},
+        {{"ports", "usb"}, "unexpected argument 'usb' for 'ports'", "boardctl ports [--json]"},
+        {{"ports", "--json=yes"}, "--json takes no value", "boardctl ports [--json]"},
+        {{"varo", "read", "--json"}, "unknown option '--json' for 'varo read'", "boardctl varo read"},
+        {{"spectrum"}, "spectrum: no FILE given", "boardctl spectrum FILE"},
+        {{"spectrum", "a.csv", "b.csv"}, "spectrum: one FILE at a time", "boardctl spectrum FILE"},
+        {{"spectrum", "a.csv", "--window", "hanning"},
+         "--window: 'hanning' is not hann, rect, hamming or blackman-harris", "boardctl spectrum FILE"},
+        {{"measure", "a.csv", "--window", "hann"}, "unknown option '--window' for 'measure'",
+         "boardctl measure FILE..."},
         {{"tarnel", "capture", "--count", "3"},
          "--count 3 makes more than one record: give --out with {n} or {time} in it", "boardctl tarnel capture"},
         {{"borvis", "capture", "--count", "0", "--out", "same.csv"},
@@ -225,6 +250,122 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
         EXPECT_EQ(error->message, c.message) << testing::PrintToString(c.args);
         EXPECT_EQ(error->message.find('\n'), std::string::npos);
         EXPECT_NE(error->usage.find(c.usageOf), std::string::npos) << testing::PrintToString(c.args);
+    }
+}
+
+struct FormCase {
+    Args args;
+    std::variant<std::function<void(Command &)>, const char *> outcome;   // the change, or the message
+};
+
+// The forms every command takes or refuses, run through the real parser: --opt=value, "--"
+// before arguments that start with '-', "-" for standard input and output, values that
+// look like options, the options each command has and has not.
+TEST(OptionsTest, EachCommandTakesAndRefusesTheFormsOfItsOptions)
+{
+    const FormCase cases[] = {
+        {{"tarnel", "capture", "--timebase=75ms", "--out=-"}, [](Command &c) { c.scope.timebase = 11; }},
+        {{"tarnel", "capture", "--out", "-"}, [](Command &) {}},
+        {{"borvis", "capture", "--level", "10", "--level=20"}, [](Command &c) { c.scope.level = 20; }},
+        {{"tarnel", "capture", "--count", "0", "--duration", "3600", "--measure"},
+         [](Command &c) {
+             c.run.count = 0;
+             c.run.durationSeconds = 3600;
+             c.run.measure = true;
+         }},
+        {{"varo", "read", "--count", "0", "--duration", "0.5", "--out", "io.csv", "-q"},
+         [](Command &c) {
+             c.run.count = 0;
+             c.run.durationSeconds = 0.5;
+             c.run.out = "io.csv";
+             c.quiet = true;
+         }},
+        {{"varo", "write", "--quiet", "--dout", "1"},
+         [](Command &c) {
+             c.quiet = true;
+             c.varo.dout = 1;
+         }},
+        {{"measure", "-"}, [](Command &c) { c.files = {"-"}; }},
+        {{"measure", "--", "-odd.csv", "b.csv"}, [](Command &c) { c.files = {"-odd.csv", "b.csv"}; }},
+        {{"measure", "varo", "tarnel"}, [](Command &c) { c.files = {"varo", "tarnel"}; }},
+        {{"tarnel", "capture", "--port", "--out", "x"},
+         "--port: expected a value, not '--out', which looks like an option"},
+        {{"tarnel", "capture", "--port=-q"}, "--port: expected a value, not '-q', which looks like an option"},
+        {{"varo", "read", "--dout", "--count", "2"},
+         "--dout: expected a value, not '--count', which looks like an option"},
+        {{"tarnel", "capture", "--out", "--"}, "--out: expected a value, not '--', which looks like an option"},
+        {{"tarnel", "capture", "--", "now"}, "unexpected argument 'now' for 'tarnel capture'"},
+        {{"tarnel", "capture", "--duration", "-1"},
+         "--duration: '-1' is not a number of seconds 0 or more (such as 60 or 0.5)"},
+        {{"varo", "write", "--duration", "5", "--dout", "1"}, "unknown option '--duration' for 'varo write'"},
+        {{"varo", "write", "--out", "x", "--dout", "1"}, "unknown option '--out' for 'varo write'"},
+        {{"measure", "-q", "a.csv"}, "unknown option '-q' for 'measure'"},
+        {{"tarnel", "capture", "--quiet=yes"}, "--quiet takes no value"},
+        {{"borvis", "capture", "--measure=true"}, "--measure takes no value"},
+        {{"tarnel", "capture", "-V"}, "unknown option '-V' for 'tarnel capture'"},
+        {{"-x", "tarnel", "capture"}, "unknown command '-x' (tarnel, borvis, varo or measure)"},
+        {{"tarnel", "measure"}, "tarnel: expected 'capture' after it"},
+        {{"tarnel", "capture", "--timeout"}, "--timeout needs a value"},
+    };
+    for (const FormCase &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto parsed = parseCommandLine(c.args);
+        if (const auto *message = std::get_if<const char *>(&c.outcome)) {
+            const auto *error = std::get_if<UsageError>(&parsed);
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(error->message, *message);
+            continue;
+        }
+        const auto *command = std::get_if<Command>(&parsed);
+        ASSERT_NE(command, nullptr) << std::get<UsageError>(parsed).message;
+        const Action action = c.args[0] == "tarnel" ? Action::TarnelCapture
+                              : c.args[0] == "borvis" ? Action::BorvisCapture
+                              : c.args[0] == "measure" ? Action::Measure
+                              : c.args[1] == "read"    ? Action::VaroRead
+                                                       : Action::VaroWrite;
+        Command expected = defaultsOf(action);
+        std::get<std::function<void(Command &)>>(c.outcome)(expected);
+        EXPECT_TRUE(*command == expected);
+    }
+}
+
+TEST(OptionsTest, EachCommandHasItsOwnHelpAndTheProgramItsVersion)
+{
+    const struct {
+        Args args;
+        const char *helpOf;
+        const char *starts;
+        std::vector<const char *> holds;
+        std::vector<const char *> lacks;
+    } cases[] = {
+        {{"--help"}, "", "Usage: boardctl tarnel capture [OPTION]...\n  or:  boardctl borvis capture", {"Exit status:"}, {}},
+        {{"tarnel", "capture", "--help"}, "tarnel capture", "Usage: boardctl tarnel capture [OPTION]...\n",
+         {"--channels 1|2", "--duration S", "-q, --quiet", "Exit status:"}, {"--level", "--dout"}},
+        {{"borvis", "capture", "-h", "--level", "300"}, "borvis capture", "Usage: boardctl borvis capture",
+         {"--level 0..255"}, {"--channels"}},
+        {{"varo", "write", "--dout", "1", "--help"}, "varo write", "Usage: boardctl varo write",
+         {"--aout-a 0..255"}, {"--count", "--out"}},
+        {{"measure", "--help"}, "measure", "Usage: boardctl measure FILE...\n", {"standard input"}, {"--port"}},
+        {{"varo", "--help"}, "varo", "Usage: boardctl varo read [OPTION]...\n  or:  boardctl varo write", {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_TRUE(std::holds_alternative<Command>(parsed));
+        const Command &command = std::get<Command>(parsed);
+        EXPECT_EQ(command.action, Action::Help);
+        EXPECT_EQ(command.helpOf, c.helpOf);
+        const std::string help = helpText(command.helpOf);
+        EXPECT_TRUE(help.starts_with(c.starts)) << help;
+        for (const char *text : c.holds)
+            EXPECT_NE(help.find(text), std::string::npos) << text;
+        for (const char *text : c.lacks)
+            EXPECT_EQ(help.find(text), std::string::npos) << text;
+    }
+    for (const Args &args : {Args{"-V"}, Args{"--version"}}) {
+        const auto parsed = parseCommandLine(args);
+        ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << args[0];
+        EXPECT_EQ(std::get<Command>(parsed).action, Action::Version) << args[0];
     }
 }
 

@@ -63,6 +63,31 @@ TEST_F(BoardsimTest, LinksTheDeviceEchoesAndCleansUpOnSigterm)
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
+TEST_F(BoardsimTest, PrintsItsHelpAndTheProjectsVersion)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string startOfOutput;
+        bool whole;   // the output is that and nothing more
+    } cases[] = {
+        {{"--version"}, "boardsim " BOARDHOST_VERSION "\n", true},
+        {{"-V"}, "boardsim " BOARDHOST_VERSION "\n", true},
+        {{"--help"}, "usage: boardsim MODEL", false},
+        {{"-h"}, "usage: boardsim MODEL", false},
+    };
+    for (const auto &c : cases) {
+        BoardsimProcess boardsim(c.args);
+        const std::string out = boardsim.readAllOutput();
+        const auto status = boardsim.waitExit();
+        ASSERT_TRUE(status.has_value()) << c.args[0] << ": still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.args[0] << ": status " << *status;
+        EXPECT_TRUE(out.starts_with(c.startOfOutput)) << c.args[0] << ":\n" << out;
+        if (c.whole) {
+            EXPECT_EQ(out, c.startOfOutput);
+        }
+    }
+}
+
 TEST_F(BoardsimTest, RefusesBadArgumentsAndExistingFiles)
 {
     const fs::path regularFile = m_dir / "notalink";

@@ -14,6 +14,12 @@ constexpr int kHeldDeadlineMs = 5000;
 
 class WaitingCaptureTest : public FormFixture {
 protected:
+    // Shown, as the status line's progress is only kept up in a window someone sees.
+    void open(std::set<std::string> ports = {"COM1"})
+    {
+        FormFixture::open(std::move(ports));
+        form->show();
+    }
     // Handles events until a read of the line is held: a tick may be what starts it.
     bool waitUntilHeld()
     {

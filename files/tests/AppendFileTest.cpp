@@ -84,6 +84,9 @@ TEST_F(AppendFileTest, LinksAreFollowedAndFifosAndDevicesWrittenInto)
     }
     reader.join();
     EXPECT_EQ(received, "time,x\n5,6\n");
+    // A window's log asks not to wait for a reader that is not there.
+    EXPECT_EQ(errorOf([&] { AppendFile log(fifo, kHeader, files::FifoOpen::FailWithoutReader); }).code().value(),
+              ENXIO);
 
     const fs::path device = m_dir / "null";
     makeNullDevice(device);

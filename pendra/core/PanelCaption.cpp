@@ -37,8 +37,13 @@ ReplyState replyState(const PollReadings &readings)
 
 std::string panelCaption(const PanelState &state)
 {
+    std::string caption = kPanelCaption;
     const std::string trouble = boardTrouble(state);
-    return trouble.empty() ? kPanelCaption : kPanelCaption + std::string(kSeparator) + trouble;
+    if (!trouble.empty())
+        caption += kSeparator + trouble;
+    if (!state.logFile.empty())
+        caption += kSeparator + ("Logging to " + state.logFile);
+    return caption;
 }
 
 } // namespace pendra

@@ -1,18 +1,21 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
-// switches, scroll bars, the poll tick and closing.
-#include "BlockingFakeLine.h"
-#include "LineIdle.h"
+// switches, scroll bars, the poll tick, closing and logging from the window.
 #include "OptionGroups.h"
+#include "PanelFixture.h"
 #include "PictureBox.h"
-#include "RecordingMessages.h"
-#include "VaroWindow.h"
+#include "ReadingsCsv.h"
+#include "ScriptedFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +26,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 namespace {
 
@@ -44,39 +53,7 @@ void tickEveryPanel()
             panel->Timer1Timer();
 }
 
-class VaroWindowTest : public ::testing::Test {
-protected:
-    void open(std::set<std::string> ports)
-    {
-        line.availablePorts = std::move(ports);
-        window = std::make_unique<VARO>(line);
-    }
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            throw std::runtime_error(std::string("no control ") + name);
-        return found;
-    }
-    // Waits until every exchange posted has run and its result is shown.
-    void settle() { ASSERT_TRUE(ui::waitForLineIdle(window->lineThread())); }
-    // A tick of Timer1, waited for.
-    void tick()
-    {
-        window->Timer1Timer();
-        settle();
-    }
-    // The calls made since `mark`.
-    std::vector<SerialCall> callsSince(std::size_t mark) const
-    {
-        return {line.calls.begin() + std::ptrdiff_t(mark), line.calls.end()};
-    }
-
-    BlockingFakeLine line;
-    ui::RecordingMessages messages;
-    std::unique_ptr<VARO> window;
-};
+class VaroWindowTest : public PanelFixture {};
 
 TEST_F(VaroWindowTest, ControlsStandAtTheirTwipsInPixels)
 {
@@ -455,3 +432,141 @@ TEST_F(VaroWindowTest, PortMessagesAddTheReasonAndTheRemedy)
         << messages.shown[0].text.toStdString();
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("sudo usermod -aG dialout $USER")));
 }
+
+namespace {
+
+// The values of a whole reply: AinA 1023, AinB 0, AinC 1, AinD 512, Din 5.
+const std::deque<int> kWholeReply{3, 255, 0, 0, 0, 1, 2, 0, 5};
+constexpr const char *kWholeRow = "1023,0,1,512,5.115,0,0.005,2.56,5";
+
+std::vector<std::string> logLines(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    std::vector<std::string> lines;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+// Each row of a log without its time.
+std::vector<std::string> rowsWithoutTime(const QString &path)
+{
+    std::vector<std::string> rows;
+    for (const std::string &line : logLines(path))
+        if (!line.empty() && line != pendra::kReadingsHeader)
+            rows.push_back(line.substr(line.find(',') + 1));
+    return rows;
+}
+
+// "Log to file…" in the context menu and on Ctrl+L: a row per whole reply, appended as it is
+// taken, while the caption names the file; "Stop logging" ends it.
+TEST_F(VaroWindowTest, LogFromTheWindowHasARowPerWholeReplyWhileTheCaptionSaysSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Messung Kühlraum.csv"));
+    qputenv("SERIAL_COM1", "/dev/ttyVARO1");
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    auto *log = child<QAction>("log");
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(window->actions().contains(log));
+    EXPECT_EQ(log->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(log->text(), "Log to file…");
+
+    files.answer(log, path);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].request.title, "Log to file");
+    EXPECT_TRUE(files.asked[0].request.proposedName.startsWith("pendra-"));
+    EXPECT_FALSE(files.asked[0].request.confirmOverwrite) << "a log is appended to, not replaced";
+    EXPECT_EQ(log->text(), "Stop logging");
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – Logging to " + path);
+    EXPECT_EQ(logLines(path), (std::vector<std::string>{pendra::kReadingsHeader, ""}));
+
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path), (std::vector<std::string>{kWholeRow}));
+    tickWith({});   // no reply: no row
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – No reply from board on /dev/ttyVARO1 – Logging to " + path);
+    tickWith({3, 255, 0});   // short: no row
+    EXPECT_EQ(rowsWithoutTime(path), (std::vector<std::string>{kWholeRow}));
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path), (std::vector<std::string>{kWholeRow, kWholeRow}));
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – Logging to " + path);
+
+    log->trigger();
+    EXPECT_EQ(log->text(), "Log to file…");
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path).size(), 2u) << "no row after \"Stop logging\"";
+
+    // Logging to the same file again goes on after its rows.
+    files.answer(log, path);
+    tickWith(kWholeReply);
+    EXPECT_EQ(rowsWithoutTime(path).size(), 3u);
+    EXPECT_TRUE(messages.shown.empty());
+    qunsetenv("SERIAL_COM1");
+}
+
+TEST_F(VaroWindowTest, AFileThatIsNoLogIsRefusedWithItsReason)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("other.csv"));
+    QFile other(path);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("time,a_min\n");
+    other.close();
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    files.answer(child<QAction>("log"), path);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Stop);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Cannot log to " + path + ": it holds other data"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(child<QAction>("log")->text(), "Log to file…");
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+}
+
+#ifndef _WIN32
+// The file size limit stands in for a full disk. The log stops with one message naming
+// the file and the reason, every earlier row stays, and the panel polls on, also while
+// the message waits to be read.
+TEST_F(VaroWindowTest, ALogThatCannotBeWrittenStopsWithOneMessageWhilePollingGoesOn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("varo.csv"));
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    files.answer(child<QAction>("log"), path);
+    tickWith(kWholeReply);
+    const std::vector<std::string> before = logLines(path);
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = QFileInfo(path).size() + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool pollPostedWhileShown = false;
+    messages.onShow = [&] {
+        window->Timer1Timer();
+        pollPostedWhileShown = !window->lineThread().idle();
+    };
+    tickWith(kWholeReply);
+    settle();
+    messages.onShow = nullptr;
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(messages.texts(), QStringList{"Logging stopped: cannot write " + path + ": File too large"});
+    EXPECT_TRUE(pollPostedWhileShown);
+    EXPECT_EQ(logLines(path), before);
+    EXPECT_EQ(child<QAction>("log")->text(), "Log to file…");
+    EXPECT_FALSE(window->windowTitle().contains("Logging")) << window->windowTitle().toStdString();
+    tickWith(kWholeReply);
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), "5.115 V");
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+#endif
+
+} // namespace

@@ -1,14 +1,20 @@
 #include "VaroWindow.h"
 
+#include "FileDialog.h"
+#include "FileProblemText.h"
 #include "Guard.h"
+#include "HistoryTool.h"
 #include "Messages.h"
 #include "ModeString.h"
 #include "NumberText.h"
 #include "PictureBox.h"
 #include "PortFailure.h"
+#include "ReadingsLog.h"
+#include "Record.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +25,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace pendra {
 namespace {
 
@@ -26,6 +34,15 @@ struct Texts {
     static constexpr const char *kComError = "COM Error";
     static constexpr const char *kCom1Error = "COM1 Error";
     static constexpr const char *kCom2Error = "COM2 Error";
+    static constexpr const char *kLogToFile = "Log to file…";
+    static constexpr const char *kStopLogging = "Stop logging";
+};
+
+// A poll as the line thread took it, with what became of its log row.
+struct TakenPoll {
+    Timestamp time;
+    PollReadings readings;
+    std::optional<std::string> logError;
 };
 
 QFont boldFont(double points)
@@ -75,6 +92,16 @@ VARO::VARO(SerialLine &line, QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, ui::guard(this, &VARO::Timer1Timer));
     Timer1->start(PanelConstants::kStartIntervalMs);
+
+    // The tools live in the context menu, so that no control of the panel moves.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_historyPolled = addHistoryTool(*this, m_history);
+    m_logAction = new QAction(QString::fromUtf8(Texts::kLogToFile), this);
+    m_logAction->setObjectName(QStringLiteral("log"));
+    m_logAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_logAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_logAction, &QAction::triggered, this, ui::guard(this, &VARO::toggleLogging));
+    addAction(m_logAction);
 
     ui::guarded([this] { VAROLoad(); });
 }
@@ -165,6 +192,7 @@ void VARO::VAROLoad()
     const StartOutcome outcome = m_lineThread.runNow([](SerialLine &line) { return openAtStart(line); });
     // The mark only shows which port the start opened; it starts no port switch.
     (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
+    m_line.portOpen = outcome.opened;
     if (!outcome.opened)
         ui::showPortFailure(Texts::kComError, outcome.failures, portadvice::Language::English);
     Timer1->setInterval(PanelConstants::kPollIntervalMs);
@@ -176,6 +204,7 @@ void VARO::VAROUnload()
     // the window goes: the wait is at most one short slice of the line's.
     m_lineThread.abandonAll();
     m_polling = false;
+    m_log.reset();
     m_lineThread.runNow([](SerialLine &line) { line.CLOSECOM(); });
     // The window is gone: no more polls of a closed port.
     Timer1->stop();
@@ -234,23 +263,85 @@ void VARO::showAnalogOutput(QScrollBar *scrollBar, QLineEdit *textBox, int comma
 
 void VARO::Timer1Timer()
 {
-    // A tick while a port message is open waits for the box to close; one that meets a
-    // poll still under way (a board that does not answer) starts none.
-    if (ui::messageOpen() || m_polling)
+    // A tick while a port message or an error is open waits for the box to close; one that
+    // meets a poll still under way (a board that does not answer) starts none. The box of
+    // a log that failed stops no poll: the history goes on while it waits to be read.
+    if (ui::errorOpen() || (ui::messageOpen() && !m_logMessageOpen) || m_polling)
         return;
     std::array<bool, 8> outputs{};
     for (int bit = 0; bit < 8; ++bit)
         outputs[bit] = m_outputBoxes[bit]->isChecked();
     const int outputValue = outputByte(outputs);
     m_polling = true;
+    // The row is written on the line thread, so that the window never waits for the disk.
     m_pollJob = m_lineThread.post(
-        [outputValue](framing::FramedLine &line) { return pollBoard(line, outputValue); },
-        [this, outputValue](const PollReadings &readings, const ui::LineState &line) {
+        [outputValue, log = m_log](framing::FramedLine &line) {
+            TakenPoll taken{record::now(), pollBoard(line, outputValue), std::nullopt};
+            if (log)
+                taken.logError = log->add(taken.time, taken.readings);
+            return taken;
+        },
+        [this, outputValue, log = m_log](const TakenPoll &taken, const ui::LineState &line) {
             m_polling = false;
-            m_reply = replyState(readings);
+            m_reply = replyState(taken.readings);
             showLineState(line);
-            showReadings(outputValue, readings);
+            showReadings(outputValue, taken.readings);
+            recordPoll(taken.time, taken.readings, log, taken.logError);
         });
+}
+
+void VARO::recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
+                      const std::optional<std::string> &logError)
+{
+    m_history.add(time, readings);
+    m_historyPolled(time);
+    // Only the log that failed stops, and it says so once.
+    if (!logError || !log || log != m_log)
+        return;
+    stopLogging();
+    m_logMessageOpen = true;
+    struct Closed {
+        bool &open;
+        ~Closed() { open = false; }
+    } closed{m_logMessageOpen};
+    ui::showMessage(QStringLiteral("Logging stopped: cannot write %1: %2")
+                        .arg(QString::fromStdString(log->pathText()), QString::fromStdString(*logError)));
+}
+
+void VARO::toggleLogging()
+{
+    if (m_log) {
+        stopLogging();
+        return;
+    }
+    const auto path = ui::chooseFile(
+        this, {ui::FileDialogMode::Save, QStringLiteral("Log to file"),
+               QStringLiteral("pendra-%1.csv").arg(QString::fromStdString(record::fileStamp(record::now()))),
+               QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"), false});
+    if (!path)
+        return;
+    try {
+        m_log = std::make_shared<ReadingsLog>(std::filesystem::path(path->toStdU16String()));
+    } catch (const files::FileError &error) {
+        throw std::runtime_error(QStringLiteral("Cannot log to %1: %2")
+                                     .arg(*path, QString::fromStdString(fileProblemText(error)))
+                                     .toStdString());
+    }
+    m_logAction->setText(QString::fromUtf8(Texts::kStopLogging));
+    showCaption();
+}
+
+void VARO::stopLogging()
+{
+    // A poll under way still holds the log and writes its row; the file closes after it.
+    m_log.reset();
+    m_logAction->setText(QString::fromUtf8(Texts::kLogToFile));
+    showCaption();
+}
+
+std::string VARO::logFile() const
+{
+    return m_log ? m_log->pathText() : std::string();
 }
 
 Com VARO::selectedCom() const
@@ -260,7 +351,14 @@ Com VARO::selectedCom() const
 
 void VARO::showLineState(const ui::LineState &line)
 {
-    const PanelState state{line.portOpen, devicePathForPort(int(selectedCom())), line.lostDevice, m_reply};
+    m_line = line;
+    showCaption();
+}
+
+void VARO::showCaption()
+{
+    const PanelState state{m_line.portOpen, devicePathForPort(int(selectedCom())), m_line.lostDevice, m_reply,
+                           logFile()};
     setWindowTitle(QString::fromStdString(panelCaption(state)));
 }
 

@@ -2,10 +2,15 @@
 // the board on Timer1 (digital outputs from the output boxes; analog inputs into bars and
 // volt texts; digital inputs into the input boxes), writes an analog output whenever its
 // scroll bar moves, moves the board between COM1 and COM2 and closes the port when closed.
-// All state lives in the controls. Every handler runs inside ui::guarded.
+// Its context menu adds, without moving a control: "History" (Ctrl+H), the strip chart of
+// the inputs, where the build has a chart library; and "Log to file…" / "Stop logging"
+// (Ctrl+L), a row per poll appended to a CSV file while the caption names it. Each poll
+// whose reply came whole goes into the history and the log; any other is a gap in the
+// one and no row in the other. Every handler runs inside ui::guarded.
 #pragma once
 
 #include "Controls.h"
+#include "History.h"
 #include "LineThread.h"
 #include "Panel.h"
 #include "PanelCaption.h"
@@ -14,7 +19,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -26,6 +36,7 @@ class SerialLine;
 namespace pendra {
 
 class PictureBox;
+class ReadingsLog;
 
 class VARO : public QWidget {
 public:
@@ -41,6 +52,13 @@ public:
     void HScroll1Change();
     void HScroll2Change();
     void Timer1Timer();
+    // "Log to file…" asks for a file and starts the log; "Stop logging" ends it.
+    void toggleLogging();
+
+    // What the History window charts.
+    const History &history() const { return m_history; }
+    // The file the polls are logged to; empty when none.
+    std::string logFile() const;
 
     // The thread that runs the exchanges; tests wait for it to fall idle.
     const ui::LineThread &lineThread() const { return m_lineThread; }
@@ -60,15 +78,28 @@ private:
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
     void showReadings(int outputValue, const PollReadings &readings);
-    // The caption names a port that went away while it is waited for, and says when the
-    // last poll's reply did not come whole.
+    // The caption names a port that went away while it is waited for, says when the last
+    // poll's reply did not come whole, and names the file being logged to.
     void showLineState(const ui::LineState &line);
+    void showCaption();
     Com selectedCom() const;
+    // A poll's readings go into the history; a failed log write stops the log.
+    void recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
+                    const std::optional<std::string> &logError);
+    void stopLogging();
 
     ui::LineThread m_lineThread;
     ui::LineThread::JobId m_pollJob = 0;
     bool m_polling = false;   // a poll has been posted and its readings are not shown yet
     ReplyState m_reply = ReplyState::NotYet;   // of the last poll shown
+    ui::LineState m_line;                      // after the last exchange shown
+
+    History m_history;
+    std::function<void(Timestamp)> m_historyPolled;
+    // Shared with the polls under way on the line thread, which write the rows.
+    std::shared_ptr<ReadingsLog> m_log;
+    QAction *m_logAction = nullptr;
+    bool m_logMessageOpen = false;   // polls go on while the log's failure is shown
 
     // Controls keep the names of the window's design.
     QGroupBox *Frame1;

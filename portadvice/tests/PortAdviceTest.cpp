@@ -10,12 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
-namespace fs = std::filesystem;
 using portadvice::Language;
 using Kind = OpenFailure::Kind;
 
@@ -53,6 +51,8 @@ TEST(PortAdvice, SaysDeviceReasonAndTheOneThingToDo)
          {"Gerät: /dev/ttyS1", "Gerät nicht vorhanden", "keine seriellen Geräte"}, {"Vorhandene"}},
         {"not a terminal lists the devices", {Kind::NotATerminal, "/tmp/x", "not a terminal device"}, Language::German,
          usb, {"keine serielle Schnittstelle", "Vorhandene serielle Geräte: /dev/ttyUSB0, /dev/ttyS0"}, {}},
+        {"system words that begin with ours", {Kind::NotATerminal, "\\\\.\\COM2", "Not a serial port (Invalid function)"},
+         Language::English, usb, {"Reason: not a serial port (Invalid function)\n"}, {"port (not a serial port"}},
         {"bad mode string has no device", {Kind::BadSettings, "", "needs baud"}, Language::English, usb,
          {"Reason: settings not possible (needs baud)"}, {"Device:", "Serial devices", "dialout"}},
         {"other", {Kind::Other, "/dev/ttyS0", "Resource temporarily unavailable"}, Language::German, usb,
@@ -99,49 +99,65 @@ size_t occurrences(const std::string &text, const std::string &part)
 
 TEST(PortAdvice, BoxTextListsTheDevicesOnceAndHowToPointAComPortAtOne)
 {
-    const std::string text = portadvice::portFailureText(
-        "COM Error", {{Kind::NotFound, "/dev/ttyS0", "Input/output error"}, {Kind::NotFound, "/dev/ttyS1", "x"}},
-        Language::English);
-    EXPECT_EQ(occurrences(text, "Serial devices on this machine: ") + occurrences(text, "has no serial devices"), 1u)
-        << text;
-    EXPECT_EQ(occurrences(text, "SERIAL_COM1=/dev/"), 1u) << text;
-    EXPECT_EQ(text.rfind("COM Error\n\nDevice: /dev/ttyS0\nReason: no such device (Input/output error)\n\n"
-                         "Device: /dev/ttyS1\n",
-                         0),
-              0u)
-        << text;
+    const std::vector<OpenFailure> missing{{Kind::NotFound, "/dev/ttyS0", "Input/output error"},
+                                           {Kind::NotFound, "/dev/ttyS1", "x"}};
+    const std::string text =
+        portadvice::portFailureText("COM Error", missing, Language::English, {"/dev/ttyUSB0", "/dev/ttyS4"});
+    EXPECT_EQ(text, "COM Error\n\nDevice: /dev/ttyS0\nReason: no such device (Input/output error)\n\n"
+                    "Device: /dev/ttyS1\nReason: no such device (x)\n\n"
+                    "Serial devices on this machine: /dev/ttyUSB0, /dev/ttyS4\n"
+                    "COMn is the device named in the environment variable SERIAL_COMn, e.g. SERIAL_COM1=/dev/ttyUSB0");
+
+    const std::string none = portadvice::portFailureText("COM Error", missing, Language::German, {});
+    EXPECT_NE(none.find("keine seriellen Geräte"), std::string::npos) << none;
+    EXPECT_TRUE(none.ends_with("\nDie Com n ist das Gerät in der Umgebungsvariablen SERIAL_COMn.")) << none;
+
+    const std::string here = portadvice::portFailureText("COM Error", missing, Language::English);
+    EXPECT_EQ(occurrences(here, "Serial devices on this machine: ") + occurrences(here, "has no serial devices"), 1u)
+        << here;
 }
 
-struct ScratchDev {
-    ScratchDev()
-    {
-        path = fs::temp_directory_path() / ("portadvice_tests." + std::to_string(::getpid()));
-        fs::create_directories(path);
-    }
-    ~ScratchDev() { fs::remove_all(path); }
-    void link(const char *name, const fs::path &target) const { fs::create_symlink(target, path / name); }
-    fs::path path;
-};
-
-TEST(SerialDevices, ListsUsbNodesAndTheTtySThatAnswer)
+// Every device path in a text, but for globs such as /dev/ttyUSB*.
+std::vector<std::string> devicesNamed(const std::string &text)
 {
-    PtyPair usbAdapter;
-    PtyPair uart;
-    ScratchDev dev;
-    std::ofstream((dev.path / "plain").string()) << "no device";
-    dev.link("ttyS10", uart.slavePath());     // a port behind it
-    dev.link("ttyS2", "/dev/null");           // a device, but no terminal
-    dev.link("ttyS3", dev.path / "missing");  // dangling
-    dev.link("ttyUSB1", usbAdapter.slavePath());
-    dev.link("ttyUSB0", dev.path / "plain");  // not a device at all
-    dev.link("ttyUSBx", usbAdapter.slavePath());
-    dev.link("tty0", uart.slavePath());       // a console, not a serial port
-    dev.link("ttyACM0", usbAdapter.slavePath());
+    std::vector<std::string> devices;
+    for (size_t at = text.find("/dev/"); at != std::string::npos; at = text.find("/dev/", at + 1)) {
+        const size_t end = text.find_first_of(" ,()\n", at);
+        const std::string device = text.substr(at, end == std::string::npos ? end : end - at);
+        if (device.find('*') == std::string::npos)
+            devices.push_back(device);
+    }
+    return devices;
+}
 
-    const std::vector<std::string> expected{(dev.path / "ttyUSB1").string(), (dev.path / "ttyACM0").string(),
-                                            (dev.path / "ttyS10").string()};
-    EXPECT_EQ(portadvice::serialDevices(dev.path.string()), expected);
-    EXPECT_TRUE(portadvice::serialDevices((dev.path / "missing").string()).empty());
+TEST(PortAdvice, NamesNoPortThatTheListDoesNotHold)
+{
+    const std::vector<std::vector<std::string>> lists{
+        {}, {"/dev/ttyS0"}, {"/dev/ttyUSB1", "/dev/ttyACM0", "/dev/pts/4"}, portadvice::machinePorts()};
+    const std::vector<OpenFailure> failures{
+        {Kind::NotFound, "/dev/ttyS1", "Input/output error"}, {Kind::NotATerminal, "/tmp/x", "not a terminal"},
+        {Kind::PermissionDenied, "/dev/ttyUSB0", "Permission denied"}, {Kind::Busy, "/dev/ttyUSB9", "in use"},
+        {Kind::BadSettings, "", "needs baud"}, {Kind::Other, "/dev/ttyS3", "Resource temporarily unavailable"}};
+    for (const std::vector<std::string> &ports : lists) {
+        for (const Language language : {Language::German, Language::English}) {
+            std::vector<std::string> texts{portadvice::portFailureText("Öffnen der Com fehlgeschlagen", failures,
+                                                                       language, ports)};
+            for (const OpenFailure &failure : failures)
+                texts.push_back(portadvice::portAdvice(failure, language, ports));
+            if (ports == portadvice::machinePorts()) {
+                texts.push_back(portadvice::portFailureText("COM Error", failures, language));
+                texts.push_back(portadvice::portAdvice(failures[0], language));
+            }
+            for (const std::string &text : texts) {
+                for (const std::string &device : devicesNamed(text)) {
+                    const bool tried = std::any_of(failures.begin(), failures.end(),
+                                                   [&](const OpenFailure &f) { return f.device == device; });
+                    const bool listed = std::find(ports.begin(), ports.end(), device) != ports.end();
+                    EXPECT_TRUE(tried || listed) << device << " named in:\n" << text;
+                }
+            }
+        }
+    }
 }
 
 // A real refusal for want of permission. Root may open anything, so as root the child

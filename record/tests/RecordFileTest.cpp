@@ -10,6 +10,8 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace record;
@@ -87,25 +89,25 @@ std::string replaceLine(std::string text, int number, const std::string &with)
                         with.empty() ? "" : with + "\n");
 }
 
-// The problem the reader finds, or nothing when it accepts the text.
-std::optional<RecordError> errorOf(const std::string &text, std::optional<Board> expected = std::nullopt)
+// The problem the reader finds, or nothing when it accepts what it reads.
+std::optional<RecordError> problemOf(const std::function<void()> &read)
 {
     try {
-        parseRecord(text, expected);
+        read();
     } catch (const RecordError &error) {
         return error;
     }
     return std::nullopt;
 }
 
+std::optional<RecordError> errorOf(const std::string &text, std::optional<Board> expected = std::nullopt)
+{
+    return problemOf([&] { parseRecord(text, expected); });
+}
+
 std::optional<RecordError> errorOfFile(const fs::path &file, std::optional<Board> expected = std::nullopt)
 {
-    try {
-        loadRecord(file, expected);
-    } catch (const RecordError &error) {
-        return error;
-    }
-    return std::nullopt;
+    return problemOf([&] { loadRecord(file, expected); });
 }
 
 class TempDir : public ::testing::Test {
@@ -365,7 +367,7 @@ TEST(RecordFile, ProblemsCarryTheDetailsTheirWordingNeeds)
     };
     using Details = std::tuple<std::string, std::string, long long, long long>;
     EXPECT_EQ(details(errorOf(replaceLine(good, 7, ""))), (Details{"# edge: ", "", 0, 0}));
-    EXPECT_EQ(details(errorOf(good, Board::Borvis)), (Details{"borvis", "", 0, 0}));
+    EXPECT_EQ(details(errorOf(good, Board::Borvis)), (Details{"borvis", "tarnel", 0, 0}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 5, "# seconds_per_sample: 2e-06"))),
               (Details{"1e-06", "25us/Teil", 0, 0}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 9, "# threshold: 256"))), (Details{"", "threshold", -1, 255}));
@@ -428,6 +430,20 @@ TEST_F(TempDir, OpeningNamesTheFileWithItsProblem)
         EXPECT_EQ(error->line, c.line);
         EXPECT_EQ(error->number, c.number);
         EXPECT_EQ(error->reason, c.reason);
+    }
+}
+
+TEST(RecordFile, AStreamIsReadAsAFileIsAndRefusedWhenItGoesOnPastTheLimit)
+{
+    std::istringstream good(formatRecord(borvisRecord()));
+    EXPECT_EQ(readRecord(good, Board::Borvis), borvisRecord());
+    std::istringstream endless(formatRecord(borvisRecord()) + std::string(kMaxFileBytes, '#'));
+    try {
+        readRecord(endless);
+        FAIL() << "accepted";
+    } catch (const RecordError &error) {
+        EXPECT_EQ(error.problem, Problem::StreamTooLarge);
+        EXPECT_EQ(error.limit, (long long)kMaxFileBytes);
     }
 }
 

@@ -8,6 +8,15 @@ void BlockingFakeLine::hold(int afterReads)
     m_readsBeforeHold = afterReads;
 }
 
+void BlockingFakeLine::letThrough(int reads)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_readsBeforeHold += reads;
+    }
+    m_changed.notify_all();
+}
+
 void BlockingFakeLine::release()
 {
     {
@@ -38,8 +47,10 @@ int BlockingFakeLine::READBYTE()
         } else if (m_held && !m_abandoned) {
             ++m_blockedReads;
             m_changed.notify_all();
-            m_changed.wait(lock, [this] { return !m_held || m_abandoned; });
+            m_changed.wait(lock, [this] { return !m_held || m_abandoned || m_readsBeforeHold > 0; });
             --m_blockedReads;
+            if (m_held && m_readsBeforeHold > 0)
+                --m_readsBeforeHold;
         }
     }
     if (m_abandoned)

@@ -15,6 +15,8 @@ class BlockingFakeLine : public FakeSerialLine {
 public:
     // Reads block once `afterReads` more of them have been made.
     void hold(int afterReads = 0);
+    // While held, lets `reads` more reads through before they block again.
+    void letThrough(int reads);
     // Blocked and later reads go on.
     void release();
     // Whether a read is blocked now.

@@ -109,7 +109,8 @@ bool Ser2net::startOnce()
     // '#' starts a new line in a -Y string.
     const std::string config = "connection: &board#  accepter: " + accepter
                                + "#  connector: serialdev," + m_devicePath + ","
-                               + std::to_string(m_baud) + "n81,local";
+                               + std::to_string(m_baud) + "n81,local"
+                               + "#  options:#    max-connections: 1#    kickolduser: false";
     std::vector<std::string> args = {SER2NET_PROGRAM, "-d", "-u", "-Y", config};
     std::vector<char *> argv;
     for (std::string &arg : args)
@@ -143,10 +144,23 @@ bool Ser2net::startOnce()
     return false;
 }
 
+void Ser2net::freeze()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGSTOP);
+}
+
+void Ser2net::thaw()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGCONT);
+}
+
 void Ser2net::stop()
 {
     if (m_pid < 0)
         return;
+    ::kill(m_pid, SIGCONT);   // a frozen one could not end
     ::kill(m_pid, SIGTERM);
     const auto deadline = Clock::now() + kStopWait;
     while (!hasExited(m_pid)) {

@@ -1,6 +1,7 @@
 // A real ser2net serving one device on 127.0.0.1 at a free port, for tests: started on
 // construction, stopped by its own process id on destruction (and killed by the system
-// should the test process die first).
+// should the test process die first). It is configured as the README advises: one client
+// at a time, a second one turned away while the first keeps the port.
 #pragma once
 
 #include <string>
@@ -23,6 +24,10 @@ public:
 
     // Ends ser2net (SIGTERM, then SIGKILL if it lingers) and waits for it.
     void stop();
+    // Freezes ser2net (SIGSTOP) and lets it go on (SIGCONT): a server that answers nothing
+    // for a while.
+    void freeze();
+    void thaw();
     // Starts it again on the same port; throws std::runtime_error when it does not come up.
     void start();
 

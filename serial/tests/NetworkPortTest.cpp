@@ -6,10 +6,12 @@
 #include "NetworkPort.h"
 #include "PtyPair.h"
 #include "Ser2net.h"
+#include "Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -25,21 +27,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Protocol = Ser2net::Protocol;
 
 // Bound for anything that should happen at once; far below the time-outs it tells apart.
 constexpr long long kPromptMs = 10000;
 // The server's own line settings, which tcp:// leaves alone.
 constexpr int kServerBaud = 38400;
-
-struct Stopwatch {
-    Clock::time_point start = Clock::now();
-    long long ms() const
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    }
-};
 
 std::string allByteValues()
 {
@@ -156,29 +149,120 @@ TEST_P(NetworkPortTest, BaudRateReachesTheDeviceOnlyOverRfc2217)
     expectExchange('b', 'c');
 }
 
+// A read that waits for a silent board ends at once when the waits are abandoned from
+// another thread, and the port works on once they are resumed.
+TEST_P(NetworkPortTest, AbandonedReadEndsAtOnce)
+{
+    openPort();
+    m_port.TIMEOUTS(30000);
+    std::atomic<bool> reading{false};
+    int value = 0;
+    long long waitedMs = 0;
+    std::thread reader([&] {
+        reading = true;
+        Stopwatch wait;
+        value = m_port.READBYTE();
+        waitedMs = wait.ms();
+    });
+    ASSERT_TRUE(waitUntil([&] { return reading.load(); }, 5000));
+    m_port.setWaitsAbandoned(true);
+    reader.join();
+    EXPECT_EQ(value, SerialLine::kNoData);
+    EXPECT_LT(waitedMs, kPromptMs) << "the 30 s time-out was waited out";
+
+    m_port.setWaitsAbandoned(false);
+    m_port.TIMEOUTS(5000);
+    expectExchange('x', 'y');
+}
+
+// The bytes of an announced reply that are already there end the wait for them: at 600
+// baud the 999 bytes after the first would take 17 s on a line.
+TEST_P(NetworkPortTest, AnnouncedReplyIsTakenAsSoonAsItsBytesAreThere)
+{
+    openPort(600);
+    m_port.TIMEOUTS(60000);
+    std::string reply;
+    while (reply.size() < 1000)
+        reply += allByteValues();
+    reply.resize(1000);
+    m_port.expectBytes(int(reply.size()));
+    m_board->pty.writeFromBoard(reply.substr(0, 1));
+    Stopwatch whole;
+    std::string received(1, char(m_port.READBYTE()));
+    m_board->pty.writeFromBoard(reply.substr(1));
+    while (received.size() < reply.size())
+        received.push_back(char(m_port.READBYTE()));
+    EXPECT_EQ(received, reply);
+    EXPECT_LT(whole.ms(), kPromptMs);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSchemes, NetworkPortTest,
                          ::testing::Values(Protocol::Rfc2217, Protocol::RawTcp),
                          [](const auto &info) {
                              return info.param == Protocol::Rfc2217 ? "Rfc2217" : "Tcp";
                          });
 
-// Bytes the board sent just before CLEARBUFFER may still be in the pseudo-terminal or on
-// their way (ser2net holds received bytes back for a moment): the purge and the answer
-// that follows it make sure none of them is read afterwards.
-TEST(NetworkPortPurge, ClearBufferDropsWhatTheServerHeldOrSentBeforeIt)
+// CLEARBUFFER drops what has reached this side and asks the server to purge what it holds,
+// but waits for no answer of the server: a frozen server costs it nothing, and the
+// exchanges after it line up once the server goes on.
+TEST(NetworkPortPurge, ClearBufferDropsWhatArrivedWithoutWaitingForTheServer)
 {
     ServedBoard board(Protocol::Rfc2217);
     std::ostringstream diagnostics;
     SerialPort port(diagnostics);
     ASSERT_EQ(port.openDevice(board.server->portName(), configAt(kServerBaud)), 1) << diagnostics.str();
     port.TIMEOUTS(5000);
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        board.pty.writeFromBoard("stale bytes");
+    // As in an exchange, the board answers a request that follows the purge: the server
+    // takes the two in order, so the purge cannot drop the answer.
+    const auto exchangeAfterPurge = [&] {
         port.CLEARBUFFER();
+        port.SENDBYTE('?');
+        EXPECT_EQ(board.pty.readAtBoard(1, 5000), "?");
         board.pty.writeFromBoard("N");
         EXPECT_EQ(port.READBYTE(), 'N');
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        board.pty.writeFromBoard("s");
+        ASSERT_TRUE(port.byteWithin(20000));   // it has reached this side
+        exchangeAfterPurge();
     }
+
+    board.server->freeze();
+    Stopwatch purge;
+    port.CLEARBUFFER();
+    EXPECT_LT(purge.ms(), NetworkPort::kServerAnswerWait.count());
+    board.server->thaw();
+    EXPECT_TRUE(port.isOpen());
+    exchangeAfterPurge();
+    EXPECT_EQ(diagnostics.str(), "");
+}
+
+// A second program on a port that one already uses is turned away by the server; the
+// first keeps the board.
+TEST(NetworkPortOpen, SecondClientIsTurnedAwayAndTheFirstKeepsTheBoard)
+{
+    ServedBoard board(Protocol::Rfc2217);
+    std::ostringstream firstDiagnostics, secondDiagnostics;
+    SerialPort first(firstDiagnostics), second(secondDiagnostics);
+    const std::string name = board.server->portName();
+    ASSERT_EQ(first.openDevice(name, configAt(kServerBaud)), 1) << firstDiagnostics.str();
+
+    EXPECT_EQ(second.openDevice(name, configAt(kServerBaud)), 0);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(second.lastOpenFailure().kind, OpenFailure::Kind::Other);
+    // The server's words come along when they arrive before the connection's end is seen.
+    const std::string reason = second.lastOpenFailure().reason;
+    EXPECT_TRUE(reason == "connection closed by the server"
+                || reason == "connection closed by the server: \"Port already in use\"")
+        << reason;
+
+    first.TIMEOUTS(5000);
+    first.SENDBYTE('a');
+    EXPECT_EQ(board.pty.readAtBoard(1, 5000), "a");
+    board.pty.writeFromBoard("b");
+    EXPECT_EQ(first.READBYTE(), 'b');
+    EXPECT_EQ(firstDiagnostics.str(), "");
 }
 
 // A listener whose queue of pending connections is full: further connection attempts get

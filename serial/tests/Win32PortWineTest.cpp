@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,32 @@ TEST_F(Win32PortUnderWine, ReadReturnsWithTheFirstByteAndTimesOutWithinItsBound)
     for (size_t i = 0; i < burst.size(); ++i)
         read.push_back(char(m_port.READBYTE()));
     EXPECT_EQ(read, burst);
+}
+
+// A read that waits out a long time-out ends at once when another thread abandons the
+// waits, and the port works on once they are resumed.
+TEST_F(Win32PortUnderWine, AbandonedReadEndsAtOnce)
+{
+    openPort(m_port);
+    m_port.TIMEOUTS(30000);
+    std::atomic<bool> reading{false};
+    int value = 0;
+    long long waitedMs = 0;
+    std::thread reader([&] {
+        reading = true;
+        Stopwatch wait;
+        value = m_port.READBYTE();
+        waitedMs = wait.ms();
+    });
+    ASSERT_TRUE(waitUntil([&] { return reading.load(); }, kWaitMs));
+    m_port.setWaitsAbandoned(true);
+    reader.join();
+    EXPECT_EQ(value, SerialLine::kNoData);
+    EXPECT_LT(waitedMs, kPromptMs) << "the 30 s time-out was waited out";
+
+    m_port.setWaitsAbandoned(false);
+    expectEcho(m_port, 'w');
+    EXPECT_EQ(m_diagnostics.str(), "");
 }
 
 TEST_F(Win32PortUnderWine, ClearBufferDropsReceivedBytes)

@@ -21,6 +21,12 @@ constexpr int kHeldDeadlineMs = 5000;
 
 class WaitingCaptureTest : public WindowFixture {
 protected:
+    // Shown, as the status line's progress is only kept up in a window someone sees.
+    void open()
+    {
+        WindowFixture::open();
+        form->show();
+    }
     // Handles events until a read of the line is held: a tick may be what starts it.
     bool waitUntilHeld()
     {

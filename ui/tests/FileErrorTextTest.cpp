@@ -33,6 +33,7 @@ TEST(FileErrorTextTest, EveryProblemOfARecordFileInGerman)
 {
     const std::pair<RecordError, std::string> cases[] = {
         {made(Problem::TooLarge, 0, {.number = 3145728}), "Datei ist größer als 1 MiB (3145728 Bytes)"},
+        {made(Problem::StreamTooLarge, 0, {.limit = 1048576}), "Datei ist größer als 1 MiB"},
         {made(Problem::ByteOrderMark, 1), "Zeile 1: Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)"},
         {made(Problem::CarriageReturn, 1), "Zeile 1: Zeilenende CR LF oder CR (nur LF erwartet)"},
         {made(Problem::LineTooLong, 17, {.number = 1000000, .limit = 4096}),
@@ -43,7 +44,7 @@ TEST(FileErrorTextTest, EveryProblemOfARecordFileInGerman)
         {made(Problem::WrongHeader, 7, {.found = "# channels: 2", .expected = "# edge: "}),
          "Zeile 7: '# edge: …' erwartet, '# channels: 2' gefunden"},
         {made(Problem::UnknownBoard, 2, {.found = "zora"}), "Zeile 2: unbekanntes Board 'zora'"},
-        {made(Problem::OtherBoard, 2, {.found = "borvis", .expected = "tarnel"}),
+        {made(Problem::OtherBoard, 2, {.found = "borvis", .expected = "tarnel", .subject = "borvis"}),
          "Zeile 2: Aufnahme von borvis, nicht von tarnel"},
         {made(Problem::BadTimestamp, 3, {.found = "2026-13-16T14:55:02.123Z"}),
          "Zeile 3: '2026-13-16T14:55:02.123Z' ist keine UTC-Zeit (JJJJ-MM-TTThh:mm:ss.sssZ)"},

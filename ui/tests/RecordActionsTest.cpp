@@ -119,6 +119,8 @@ TEST_F(RecordActionsTest, ContextMenuOffersTheActionsWithTheirShortcuts)
         {QString::fromUtf8("Bild speichern…"), "Ctrl+Shift+S"},
         {QStringLiteral("Bild kopieren"), "Ctrl+C"},
         {QStringLiteral("Messwerte"), "Ctrl+M"},
+        {QStringLiteral("Spektrum"), "Ctrl+F"},
+        {QStringLiteral("XY-Darstellung"), "Ctrl+Y"},
     };
     const QList<QAction *> menu = area->actions();
     ASSERT_EQ(menu.size(), int(expected.size()));
@@ -389,9 +391,17 @@ TEST_F(RecordActionsTest, MeasurementWindowOpensBesideTheScopeAndCloses)
         {0, Row::Frequency, "20,00 kHz"},  {1, Row::Minimum, "0"},
         {1, Row::Maximum, "119"},          {1, Row::Period, QString::fromUtf8("—")},
         {1, Row::Frequency, QString::fromUtf8("—")},
+        // A square of duty 50 % (70 of the 120 samples high) with steps: edges of 0.8
+        // samples; B one rising ramp 0..119: 80 % of it.
+        {0, Row::Rms, "78,9"},             {0, Row::DutyCycle, "50,0 %"},
+        {0, Row::RiseTime, QString::fromUtf8("0,800 µs")},
+        {0, Row::FallTime, QString::fromUtf8("0,800 µs")},
+        {1, Row::RiseTime, QString::fromUtf8("95,20 µs")},
+        {1, Row::DutyCycle, QString::fromUtf8("—")},
+        {1, Row::FallTime, QString::fromUtf8("—")},
     };
     for (const auto &[channel, row, text] : values)
-        EXPECT_EQ(table.valueText(channel, row), text) << channel << " " << row;
+        EXPECT_EQ(table.valueText(channel, row), text) << channel << " " << int(row);
 
     actions->measurementsAction->trigger();
     EXPECT_FALSE(table.isVisible());
@@ -418,13 +428,33 @@ TEST_F(RecordActionsTest, HoverAndDragReadValuesOffTheRecordAndLeavingShowsTheSt
               QString::fromUtf8("Δt = 25,00 µs   1/Δt = 40,00 kHz   ΔA = -160   ΔB = 25"));
     EXPECT_EQ(cursors.lineColumns(), (std::pair{10, 35}));
 
+    // The cursors and their values stay after the release, also with the pointer away.
+    const QString deltas = cursors.readout();
     QMouseEvent release = mouse(QEvent::MouseButtonRelease, 35, Qt::LeftButton, Qt::NoButton);
     QApplication::sendEvent(area, &release);
-    EXPECT_FALSE(cursors.lineColumns());
-    EXPECT_TRUE(cursors.readout().startsWith("Abtastwert 35"));
-
-    status->setText("a capture meanwhile");
+    EXPECT_EQ(cursors.lineColumns(), (std::pair{10, 35}));
+    EXPECT_EQ(cursors.readout(), deltas);
+    QMouseEvent elsewhere = mouse(QEvent::MouseMove, 80, Qt::NoButton, Qt::NoButton);
+    QApplication::sendEvent(area, &elsewhere);
     QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(area, &leave);
+    EXPECT_EQ(cursors.readout(), deltas);
+
+    // A new capture: the lines stay on their samples, the values are the new ones.
+    shown->b[35] = 100;
+    actions->shownChanged();
+    EXPECT_EQ(cursors.lineColumns(), (std::pair{10, 35}));
+    EXPECT_TRUE(cursors.readout().endsWith(QString::fromUtf8("ΔB = 90"))) << cursors.readout().toStdString();
+
+    // A click without a drag clears them; the hover readout returns, and leaving shows
+    // the status line again.
+    QMouseEvent click = mouse(QEvent::MouseButtonPress, 60, Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent clickUp = mouse(QEvent::MouseButtonRelease, 61, Qt::LeftButton, Qt::NoButton);
+    QApplication::sendEvent(area, &click);
+    QApplication::sendEvent(area, &clickUp);
+    EXPECT_FALSE(cursors.lineColumns());
+    EXPECT_TRUE(cursors.readout().startsWith("Abtastwert 61"));
+    status->setText("a capture meanwhile");
     QApplication::sendEvent(area, &leave);
     EXPECT_EQ(cursors.readout(), QString());
     EXPECT_EQ(status->text(), "a capture meanwhile");

@@ -1,0 +1,11 @@
+// The benchmark's yardstick for start-up: an empty Qt Widgets window, shown at once.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.show();
+    return application.exec();
+}

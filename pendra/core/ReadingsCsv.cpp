@@ -1,0 +1,23 @@
+#include "ReadingsCsv.h"
+
+#include "NumberText.h"
+#include "Panel.h"
+
+namespace pendra {
+
+std::string readingsRow(record::Timestamp time, const std::array<int, 4> &words, int din)
+{
+    std::string row = record::formatTimestamp(time);
+    const auto field = [&row](const std::string &text) {
+        row += ',';
+        row += text;
+    };
+    for (const int word : words)
+        field(std::to_string(word));
+    for (const int word : words)
+        field(NumberText(word * PanelConstants::kAinVoltsPerCount));
+    field(din >= 0 && din <= 255 ? std::to_string(din) : std::string());
+    return row;
+}
+
+} // namespace pendra

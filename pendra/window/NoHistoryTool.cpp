@@ -1,0 +1,11 @@
+// The History tool of a build without a chart library: none.
+#include "HistoryTool.h"
+
+namespace pendra {
+
+std::function<void(Timestamp)> addHistoryTool(QWidget &, const History &)
+{
+    return [](Timestamp) {};
+}
+
+} // namespace pendra

@@ -1,0 +1,366 @@
+// The "Spektrum" and "XY-Darstellung" tool windows on a small host window with the shared
+// record actions: their pictures pixel for pixel (grid, peak column, the XY circle), the
+// window function, the frequency cursors, computing only while open, and their pictures
+// saved exactly as shown.
+#include "Colors.h"
+#include "CursorPair.h"
+#include "MeasurementWindow.h"
+#include "PaintBox.h"
+#include "RecordActions.h"
+#include "RecordingMessages.h"
+#include "ScriptedFiles.h"
+#include "SpectrumPlot.h"
+#include "SpectrumWindow.h"
+#include "XyPlot.h"
+#include "XyWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace ui;
+
+constexpr int kSamples = 451;
+constexpr double kSecondsPerSample = 1e-5;   // half the sample rate: 50 kHz
+constexpr double kNyquist = 50'000;
+constexpr int kShown = 400;                  // samples the host window "shows"
+
+record::Timestamp stamp()
+{
+    using namespace std::chrono;
+    return record::Timestamp(sys_days(year(2026) / 12 / 16)) + hours(14) + minutes(55) + seconds(2);
+}
+
+// Full-scale sine of `bin` periods over the record, or its cosine.
+std::vector<std::int32_t> wave(double bin, double amplitude, bool cosine = false)
+{
+    std::vector<std::int32_t> samples;
+    for (int i = 0; i < kSamples; ++i) {
+        const double phase = 2 * std::numbers::pi * bin * i / kSamples;
+        samples.push_back(std::int32_t(std::lround(127.5 + amplitude * (cosine ? std::cos(phase) : std::sin(phase)))));
+    }
+    return samples;
+}
+
+bool sameColor(const QImage &image, int x, int y, QColor color)
+{
+    return image.pixelColor(x, y).rgb() == color.rgb();
+}
+
+// The topmost pixel of `color` inside the spectrum's grid, as (column, row).
+std::optional<QPoint> topmost(const QImage &image, QColor color)
+{
+    using namespace spectrumplot;
+    for (int y = kPlotTop + 1; y < kPlotTop + kPlotHeight; ++y)
+        for (int x = kPlotLeft + 1; x < kPlotLeft + kPlotWidth - 1; ++x)
+            if (sameColor(image, x, y, color))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+QMouseEvent mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    return QMouseEvent(type, QPointF(x, 100), QPointF(x, 100), button, buttons, Qt::NoModifier);
+}
+
+class ToolWindowsTest : public ::testing::Test {
+protected:
+    ToolWindowsTest()
+    {
+        window.resize(300, 120);
+        area = new PaintBox({kShown, 60}, Qt::white, &window);
+        status = new QLabel(&window);
+        status->setGeometry(0, 80, 300, 16);
+        ScopeView view;
+        view.board = record::Board::Borvis;
+        view.shownRecord = [this] { return shown ? &*shown : nullptr; };
+        view.shownSpan = [this] { return ShownSpan{10, kShown, channelB}; };
+        view.sampleAtColumn = [](int x) { return x; };
+        view.columnOfSample = [](int index) { return index; };
+        actions = new RecordActions(window, *area, *status, view, [](const record::Record &) {});
+    }
+
+    // A on bin 30, full scale; B on bin 75 at a quarter of it (-12 dBFS).
+    void showRecord(std::vector<std::int32_t> a = wave(30, 127.5), std::vector<std::int32_t> b = wave(75, 31.875))
+    {
+        record::Record r;
+        r.board = record::Board::Borvis;
+        r.captured = stamp();
+        r.timebase = "50us/Teil";
+        r.secondsPerSample = kSecondsPerSample;
+        r.reply = {903, 903, false};
+        r.a = std::move(a);
+        r.b = std::move(b);
+        shown = r;
+        actions->shownChanged();
+    }
+
+    static double binHertz(double bin) { return bin / (kSamples * kSecondsPerSample); }
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    QWidget window;
+    PaintBox *area;
+    QLabel *status;
+    std::optional<record::Record> shown;
+    bool channelB = true;
+    RecordActions *actions;
+};
+
+TEST_F(ToolWindowsTest, SpectrumShowsEachChannelsPeakAtItsColumnOverTheDbGrid)
+{
+    using namespace spectrumplot;
+    showRecord();
+    actions->spectrumAction->trigger();
+    SpectrumWindow &spectrum = actions->spectrumWindow();
+    ASSERT_TRUE(spectrum.isVisible());
+    EXPECT_TRUE(actions->spectrumAction->isChecked());
+    const QImage image = spectrum.plot().image();
+    ASSERT_EQ(image.size(), kImageSize);
+
+    // Hann on a bin puts the whole sine in it: the peak vertex at its level and frequency.
+    const struct {
+        QColor color;
+        double bin;
+        double dbfs;
+    } traces[] = {{hotLight(), 30, 0}, {kFuchsia, 75, -12.04}};
+    for (const auto &trace : traces) {
+        const auto peak = topmost(image, trace.color);
+        ASSERT_TRUE(peak);
+        EXPECT_NEAR(peak->x(), columnOfHertz(binHertz(trace.bin), kNyquist), 1);
+        EXPECT_NEAR(peak->y(), rowOfDbfs(trace.dbfs), 1);
+    }
+    EXPECT_EQ(columnOfHertz(binHertz(30), kNyquist), kPlotLeft + 66);
+    EXPECT_EQ(rowOfDbfs(0), kPlotTop + 20);
+
+    // Frame black, a lime line every 10 dB and every 5 kHz, away from the traces' peaks.
+    EXPECT_EQ(gridStepHertz(kNyquist), 5000);
+    for (int y = kPlotTop; y <= kPlotTop + kPlotHeight; y += 5) {
+        EXPECT_TRUE(sameColor(image, kPlotLeft, y, kBlack)) << y;
+        EXPECT_TRUE(sameColor(image, kPlotLeft + kPlotWidth - 1, y, kBlack)) << y;
+    }
+    for (int x = kPlotLeft; x < kPlotLeft + kPlotWidth; x += 5)
+        EXPECT_TRUE(sameColor(image, x, kPlotTop, kBlack)) << x;
+    for (int k = 2; k < kDivisions - 4; ++k)
+        EXPECT_TRUE(sameColor(image, kPlotLeft + 3, kPlotTop + k * kPixelsPerDivision, kLime)) << k;
+    for (int m = 1; m < 10; ++m) {
+        const int x = columnOfHertz(m * 5000.0, kNyquist);
+        EXPECT_TRUE(sameColor(image, x, rowOfDbfs(-25), kLime)) << m;
+        EXPECT_FALSE(sameColor(image, x + 1, rowOfDbfs(-25), kLime)) << m;
+    }
+
+    // The peaks the corner names are those of the spectra.
+    ASSERT_TRUE(spectrum.spectrum(0) && spectrum.spectrum(0)->peak);
+    EXPECT_NEAR(spectrum.spectrum(0)->peak->hertz, binHertz(30), 0.1 * binHertz(1));
+    ASSERT_TRUE(spectrum.spectrum(1) && spectrum.spectrum(1)->peak);
+    EXPECT_NEAR(spectrum.spectrum(1)->peak->dbfs, -12.04, 0.1);
+}
+
+TEST_F(ToolWindowsTest, SpectrumComputesOnlyWhileOpenAndFollowsRecordWindowAndChannels)
+{
+    SpectrumWindow &spectrum = actions->spectrumWindow();
+    showRecord();
+    EXPECT_FALSE(spectrum.spectrum(0)) << "nothing computed while closed";
+    const QImage closed = spectrum.plot().image();
+
+    actions->spectrumAction->trigger();
+    ASSERT_TRUE(spectrum.spectrum(0));
+    EXPECT_NE(spectrum.plot().image(), closed);
+    EXPECT_EQ(spectrum.windowFunction(), measure::WindowFunction::Hann);
+    EXPECT_NEAR(spectrum.spectrum(0)->dbfs[29], -6.02, 0.1) << "Hann spreads into the neighbours";
+
+    spectrum.windowChoice().setCurrentIndex(spectrum.windowChoice().findText(QStringLiteral("Rechteck")));
+    EXPECT_EQ(spectrum.windowFunction(), measure::WindowFunction::Rect);
+    EXPECT_LT(spectrum.spectrum(0)->dbfs[29], -40) << "the rectangle keeps the bin to itself";
+
+    // A new capture is shown at once; without channel B only A.
+    showRecord(wave(40, 127.5), wave(75, 31.875));
+    EXPECT_NEAR(spectrum.spectrum(0)->peak->hertz, binHertz(40), 0.1 * binHertz(1));
+    channelB = false;
+    actions->shownChanged();
+    EXPECT_FALSE(spectrum.spectrum(1));
+    EXPECT_FALSE(topmost(spectrum.plot().image(), kFuchsia));
+
+    actions->spectrumAction->trigger();
+    EXPECT_FALSE(spectrum.isVisible());
+    EXPECT_FALSE(actions->spectrumAction->isChecked());
+    showRecord(wave(20, 127.5), wave(75, 31.875));
+    EXPECT_NEAR(spectrum.spectrum(0)->peak->hertz, binHertz(40), 0.1 * binHertz(1))
+        << "a closed window keeps what it had";
+}
+
+TEST_F(ToolWindowsTest, FrequencyCursorsShowDeltaFStayAfterReleaseAndAClickClearsThem)
+{
+    using namespace spectrumplot;
+    showRecord();
+    actions->spectrumAction->trigger();
+    SpectrumWindow &spectrum = actions->spectrumWindow();
+    PaintBox &plot = spectrum.plot();
+    const int from = columnOfHertz(10'000, kNyquist), to = columnOfHertz(30'000, kNyquist);
+
+    QMouseEvent hover = mouse(QEvent::MouseMove, columnOfHertz(binHertz(30), kNyquist), Qt::NoButton, Qt::NoButton);
+    QApplication::sendEvent(&plot, &hover);
+    EXPECT_TRUE(spectrum.readout().startsWith(QStringLiteral("f = 6,6")));
+    EXPECT_TRUE(spectrum.readout().contains(QString::fromUtf8("A = 0,0 dBFS"))) << spectrum.readout().toStdString();
+    EXPECT_TRUE(spectrum.readout().contains(QStringLiteral("B = -"))) << spectrum.readout().toStdString();
+
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent drag = mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QApplication::sendEvent(&plot, &press);
+    QApplication::sendEvent(&plot, &drag);
+    QApplication::sendEvent(&plot, &release);
+    EXPECT_EQ(spectrum.cursors().lineColumns(), (std::pair{from, to}));
+    EXPECT_EQ(spectrum.readout(),
+              frequencyCursorText(hertzAtColumn(from, kNyquist), hertzAtColumn(to, kNyquist)));
+    EXPECT_EQ(frequencyCursorText(10'000, 30'000),
+              QString::fromUtf8("f1 = 10,00 kHz   f2 = 30,00 kHz   Δf = 20,00 kHz"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&plot, &leave);
+    EXPECT_TRUE(spectrum.readout().contains(QString::fromUtf8("Δf"))) << "stays when the pointer leaves";
+
+    QMouseEvent click = mouse(QEvent::MouseButtonPress, 200, Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent clickUp = mouse(QEvent::MouseButtonRelease, 201, Qt::LeftButton, Qt::NoButton);
+    QApplication::sendEvent(&plot, &click);
+    QApplication::sendEvent(&plot, &clickUp);
+    EXPECT_FALSE(spectrum.cursors().lineColumns());
+    EXPECT_TRUE(spectrum.readout().startsWith(QStringLiteral("f = "))) << "back to the hover values";
+}
+
+TEST_F(ToolWindowsTest, XyViewOfASineAgainstACosineIsACircle)
+{
+    using namespace xyplot;
+    showRecord(wave(30, 100, true), wave(30, 100));
+    actions->xyAction->trigger();
+    XyWindow &xy = actions->xyWindow();
+    ASSERT_TRUE(xy.isVisible());
+    const QImage image = xy.plot().image();
+    ASSERT_EQ(image.size(), kImageSize);
+    const QColor trace = hotLight();
+
+    // On the circle of radius 100 around 127.5: every direction has a trace pixel within
+    // a pixel of it; the centre and a ring of radius 60 have none.
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        const double angle = degrees * std::numbers::pi / 180;
+        const int x = columnOfA(int(std::lround(127.5 + 100 * std::cos(angle))));
+        const int y = rowOfB(int(std::lround(127.5 + 100 * std::sin(angle))));
+        bool near = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                near = near || sameColor(image, x + dx, y + dy, trace);
+        EXPECT_TRUE(near) << degrees;
+        EXPECT_FALSE(sameColor(image, columnOfA(int(std::lround(127.5 + 60 * std::cos(angle)))),
+                               rowOfB(int(std::lround(127.5 + 60 * std::sin(angle)))), trace))
+            << degrees;
+    }
+    EXPECT_FALSE(sameColor(image, columnOfA(128), rowOfB(128), trace));
+    // The grid: frame black, lines every 32 units lime.
+    EXPECT_TRUE(sameColor(image, columnOfA(0), rowOfB(200), kBlack));
+    EXPECT_TRUE(sameColor(image, columnOfA(255), rowOfB(200), kBlack));
+    EXPECT_TRUE(sameColor(image, columnOfA(64), rowOfB(5), kLime));
+    EXPECT_TRUE(sameColor(image, columnOfA(5), rowOfB(224), kLime));
+    EXPECT_EQ(rowOfB(255), kGridTop);
+    EXPECT_EQ(rowOfB(0), kGridTop + 255);
+
+    // Without channel B nothing is drawn but the grid and the message.
+    channelB = false;
+    actions->shownChanged();
+    const QImage single = xy.plot().image();
+    for (int b = 0; b < 256; b += 3)
+        for (int a = 0; a < 256; a += 3)
+            ASSERT_FALSE(sameColor(single, columnOfA(a), rowOfB(b), trace)) << a << " " << b;
+}
+
+TEST_F(ToolWindowsTest, XyViewSkipsPairsWithoutDataAndUsesTheShownSpan)
+{
+    using namespace xyplot;
+    // A at 50 and B at 200 inside the shown span (10 .. 409); outside it A = B = 250.
+    std::vector<std::int32_t> a(kSamples, 250), b(kSamples, 250);
+    for (int i = 10; i < 10 + kShown; ++i) {
+        a[std::size_t(i)] = 50;
+        b[std::size_t(i)] = 200;
+    }
+    a[100] = record::kNoData;
+    b[101] = 20;   // one excursion, joined to its neighbours by lines
+    showRecord(a, b);
+    actions->xyAction->trigger();
+    const QImage image = actions->xyWindow().plot().image();
+    const QColor trace = hotLight();
+    EXPECT_TRUE(sameColor(image, columnOfA(50), rowOfB(200), trace));
+    EXPECT_TRUE(sameColor(image, columnOfA(50), rowOfB(20), trace));
+    EXPECT_TRUE(sameColor(image, columnOfA(50), rowOfB(100), trace)) << "the line to it";
+    EXPECT_FALSE(sameColor(image, columnOfA(250), rowOfB(250), trace)) << "outside the shown span";
+}
+
+TEST_F(ToolWindowsTest, ToolWindowsOpenBesideTheScopeOnTheScreenAndCloseByTheirKeys)
+{
+    window.move(20, 20);
+    window.show();
+    showRecord();
+    actions->measurementsAction->trigger();
+    actions->spectrumAction->trigger();
+    actions->xyAction->trigger();
+    const QRect scope = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    const QWidget &measurements = actions->measurementWindow();
+    const QWidget &spectrum = actions->spectrumWindow();
+    const QWidget &xy = actions->xyWindow();
+    EXPECT_GT(measurements.x(), scope.right());
+    EXPECT_EQ(measurements.y(), scope.top());
+    EXPECT_EQ(spectrum.x(), scope.left());
+    EXPECT_GT(spectrum.y(), scope.bottom());
+    // Beside the measurements, or as far right as the screen allows.
+    EXPECT_GT(xy.x(), scope.right());
+    EXPECT_EQ(xy.y(), scope.top());
+    for (const QWidget *tool : {&measurements, &spectrum, &xy})
+        EXPECT_TRUE(screen.contains(tool->frameGeometry())) << tool->objectName().toStdString();
+
+    // The three keys work from the new windows: they carry the toggles, and their own
+    // picture action, but not the scope's.
+    for (const QWidget *tool : {&spectrum, &xy}) {
+        for (QAction *toggle : {actions->measurementsAction, actions->spectrumAction, actions->xyAction})
+            EXPECT_TRUE(tool->actions().contains(toggle)) << tool->objectName().toStdString();
+        EXPECT_FALSE(tool->actions().contains(actions->savePictureAction));
+    }
+    actions->xyAction->trigger();
+    EXPECT_FALSE(xy.isVisible());
+    EXPECT_FALSE(actions->xyAction->isChecked());
+}
+
+TEST_F(ToolWindowsTest, PicturesAreSavedExactlyAsShownWithTheirOwnNames)
+{
+    showRecord();
+    window.show();
+    actions->spectrumAction->trigger();
+    actions->xyAction->trigger();
+    ScriptedFiles files;
+    for (auto [action, plot, name, proposed] :
+         {std::tuple{actions->spectrumWindow().savePictureAction, &actions->spectrumWindow().plot(),
+                     "spectrum.png", "borvis-2026-12-16-145502-spektrum.png"},
+          std::tuple{actions->xyWindow().savePictureAction, &actions->xyWindow().plot(), "xy.png",
+                     "borvis-2026-12-16-145502-xy.png"}}) {
+        EXPECT_EQ(action->text(), QString::fromUtf8("Bild speichern…"));
+        EXPECT_EQ(action->shortcut().toString(), "Ctrl+Shift+S");
+        EXPECT_TRUE(plot->actions().contains(action)) << "in the picture's context menu";
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        files.answer(action, path);
+        EXPECT_EQ(files.asked.back().request.proposedName, proposed);
+        // As shown on the screen, and as the image the window keeps.
+        EXPECT_EQ(QImage(path).convertToFormat(plot->image().format()), plot->image()) << name;
+        EXPECT_EQ(plot->grab().toImage().convertToFormat(plot->image().format()), plot->image()) << name;
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+}
+
+} // namespace
