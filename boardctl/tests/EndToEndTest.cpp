@@ -476,9 +476,11 @@ TEST_F(BoardctlTest, NetworkPortInUseGivesExitThreeWithTheServersReason)
     const Outcome run = runBoardctl({"tarnel", "capture", "--port", server.portName(), "--out", path("r.csv")});
     EXPECT_EQ(run.code, 3) << run.err;
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_TRUE(lines[0].starts_with("boardctl: port " + server.portName() + " did not open: ")) << lines[0];
-    EXPECT_NE(lines[0].find("connection closed by the server"), std::string::npos) << lines[0];
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_EQ(lines[0], "boardctl: port " + server.portName() + " did not open");
+    EXPECT_EQ(lines[1], "Device: " + server.portName());
+    EXPECT_TRUE(lines[2].starts_with("Reason: ")) << lines[2];
+    EXPECT_NE(lines[2].find("connection closed by the server"), std::string::npos) << lines[2];
     EXPECT_TRUE(entries().empty());
     EXPECT_TRUE(first.isOpen());
 }

@@ -303,7 +303,7 @@ TEST(OptionsTest, EachCommandTakesAndRefusesTheFormsOfItsOptions)
         {{"tarnel", "capture", "--quiet=yes"}, "--quiet takes no value"},
         {{"borvis", "capture", "--measure=true"}, "--measure takes no value"},
         {{"tarnel", "capture", "-V"}, "unknown option '-V' for 'tarnel capture'"},
-        {{"-x", "tarnel", "capture"}, "unknown command '-x' (tarnel, borvis, varo or measure)"},
+        {{"-x", "tarnel", "capture"}, "unknown command '-x' (tarnel, borvis, varo, measure, spectrum or ports)"},
         {{"tarnel", "measure"}, "tarnel: expected 'capture' after it"},
         {{"tarnel", "capture", "--timeout"}, "--timeout needs a value"},
     };
