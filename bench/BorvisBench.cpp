@@ -40,8 +40,8 @@ std::vector<int> boardReply()
 
 void check(const borvis::AufnahmeResult &result)
 {
-    if (!result.complete())
-        throw std::runtime_error("incomplete reply: " + std::to_string(result.bytesReceived));
+    if (!result.reply.complete())
+        throw std::runtime_error("incomplete reply: " + framing::describe(result.reply));
 }
 
 } // namespace
@@ -60,15 +60,17 @@ CaptureLimits runBorvisBench()
     if (port.OPENCOM("COM1,38400,N,8,1") == 0)
         throw std::runtime_error("OPENCOM failed on " + server.devicePath());
     borvis::Record record;
+    framing::FramedLine framed(port);
     const double ptyUs =
-        bench::medianMicroseconds(kRuns, [&] { check(borvis::capture(port, {}, 123, record)); });
+        bench::medianMicroseconds(kRuns, [&] { check(borvis::capture(framed, {}, 123, record)); });
 
     // The same exchange over an in-memory line: the core's own cost.
     FakeSerialLine memory;
+    framing::FramedLine memoryFramed(memory);
     const double memoryUs = bench::medianMicroseconds(kRuns, [&] {
         memory.calls.clear();
         memory.answers.assign(reply.begin(), reply.end());
-        check(borvis::capture(memory, {}, 123, record));
+        check(borvis::capture(memoryFramed, {}, 123, record));
     });
 
     // PlotA and PlotB after a capture of the board's record.
@@ -100,11 +102,12 @@ CaptureLimits runBorvisBench()
     SerialPort pacedPort;
     if (pacedPort.OPENCOM("COM1,38400,N,8,1") == 0)
         throw std::runtime_error("OPENCOM failed on " + paced.devicePath());
+    framing::FramedLine pacedFramed(pacedPort);
     limits.paced =
-        bench::measurePaced(kPacedRuns, [&] { check(borvis::capture(pacedPort, {}, 123, record)); },
+        bench::measurePaced(kPacedRuns, [&] { check(borvis::capture(pacedFramed, {}, 123, record)); },
                             [&] { return paced.lastByteSentAt(); });
     limits.allAtOnce =
-        bench::measurePaced(kRuns, [&] { check(borvis::capture(port, {}, 123, record)); },
+        bench::measurePaced(kRuns, [&] { check(borvis::capture(framed, {}, 123, record)); },
                             [&] { return server.lastByteSentAt(); });
     bench::printPaced("capture", borvis::kReplyBytes, kPacedRuns, limits.paced);
     return limits;

@@ -8,7 +8,6 @@
 #include "Models.h"
 #include "PacedReply.h"
 #include "PaintBox.h"
-#include "ReplyStatus.h"
 #include "ScopeBenches.h"
 #include "SerialPort.h"
 #include "TForm1.h"
@@ -43,8 +42,7 @@ const tarnel::CaptureSettings kTwoChannels;
 void check(const tarnel::CaptureResult &result)
 {
     if (!result.reply.complete())
-        throw std::runtime_error(
-            ui::replyStatusText(result.reply.received, result.reply.expected).toStdString());
+        throw std::runtime_error("incomplete reply: " + framing::describe(result.reply));
 }
 
 // A port on `device` with the scopes' line settings.
@@ -63,8 +61,9 @@ bench::PacedFigures pacedFigures(BoardServer &server, const std::string &device,
 {
     std::ostringstream diagnostics;
     const auto port = openedPort(device, diagnostics);
+    framing::FramedLine framed(*port);
     tarnel::Record record;
-    return bench::measurePaced(runs, [&] { check(tarnel::Aufnahme(*port, kTwoChannels, record)); },
+    return bench::measurePaced(runs, [&] { check(tarnel::Aufnahme(framed, kTwoChannels, record)); },
                                [&] { return server.lastByteSentAt(); });
 }
 
@@ -72,8 +71,9 @@ double medianCaptureUs(const std::string &device, int runs)
 {
     std::ostringstream diagnostics;
     const auto port = openedPort(device, diagnostics);
+    framing::FramedLine framed(*port);
     tarnel::Record record;
-    return bench::medianMicroseconds(runs, [&] { check(tarnel::Aufnahme(*port, kTwoChannels, record)); });
+    return bench::medianMicroseconds(runs, [&] { check(tarnel::Aufnahme(framed, kTwoChannels, record)); });
 }
 
 std::optional<NetworkLimits> networkLimits(const std::string &fastDevice, double fastLocalUs)
@@ -173,8 +173,9 @@ TarnelLimits runTarnelBench()
 
         const int replyBytes = tarnel::replyLength(kTwoChannels.ZweiKanal);
         tarnel::Record record;
+        framing::FramedLine framed(port);
         limits.exchangeUs = bench::medianMicroseconds(kCaptureRuns, [&] {
-            check(tarnel::Aufnahme(port, kTwoChannels, record));
+            check(tarnel::Aufnahme(framed, kTwoChannels, record));
         });
         const double lineUs = bench::lineTimeUs(replyBytes, kLineBaud);
 

@@ -1,14 +1,13 @@
 #include "BoardSession.h"
 
 #include "ExitStatus.h"
-#include "ReplyVerdict.h"
 
 #include <algorithm>
 
 namespace boardctl {
 
 BoardSession::BoardSession(Console &console_)
-    : m_port(m_diagnostics), console(console_), line(m_port), exchanger(console_)
+    : m_port(m_diagnostics), console(console_), line(m_port), framed(line), exchanger(console_)
 {
 }
 
@@ -51,9 +50,9 @@ int BoardSession::repeat(const RunOptions &run, const std::string &what, const E
         line.resetCounts();
         const record::Reply reply = exchange(number);
         reportDiagnostics();
-        if (!replyComplete(reply)) {
+        if (!reply.complete()) {
             const char *verdict = reply.received < reply.expected ? ": reply short: " : ": reply too long: ";
-            console.warning(what + " " + std::to_string(number) + verdict + replyText(reply));
+            console.warning(what + " " + std::to_string(number) + verdict + framing::describe(reply));
             status = kExitShortReply;
         }
         if (!portOpen()) {

@@ -1,11 +1,12 @@
 // What every command that talks to a board holds: the serial port with the stream it
-// reports problems on, the counting line over it, and the exchanger that runs the
-// exchanges interruptibly.
+// reports problems on, the counting line over it with the framed conversation, and the
+// exchanger that runs the exchanges interruptibly.
 #pragma once
 
 #include "Console.h"
 #include "CountingLine.h"
 #include "Exchanger.h"
+#include "FramedLine.h"
 #include "Port.h"
 #include "Options.h"
 #include "Record.h"
@@ -44,6 +45,9 @@ public:
 
     Console &console;
     CountingLine line;
+    // The conversation with the board over the counting line, kept in step from one
+    // exchange to the next.
+    framing::FramedLine framed;
     Exchanger exchanger;
 };
 

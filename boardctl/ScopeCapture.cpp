@@ -24,7 +24,7 @@ namespace boardctl {
 namespace {
 
 // One capture on the line, as the board's window makes it; gives the record.
-using CaptureFunction = std::function<record::Record(SerialLine &line, record::Timestamp captured)>;
+using CaptureFunction = std::function<record::Record(framing::FramedLine &line, record::Timestamp captured)>;
 
 // The settings the command line names, as a record's header: the record library turns
 // such a header into each board's core settings, as the windows do with an opened file.
@@ -44,7 +44,7 @@ CaptureFunction captureFunction(const record::Record &named)
 {
     if (named.board == record::Board::Tarnel) {
         const tarnel::CaptureSettings settings = record::tarnelSettings(named);
-        return [settings](SerialLine &line, record::Timestamp captured) {
+        return [settings](framing::FramedLine &line, record::Timestamp captured) {
             tarnel::Record werte;
             const tarnel::CaptureResult result = tarnel::Aufnahme(line, settings, werte);
             return record::toRecord(settings, werte, result.threshold, result.reply, captured);
@@ -52,7 +52,7 @@ CaptureFunction captureFunction(const record::Record &named)
     }
     const borvis::CaptureSettings settings = record::borvisSettings(named);
     const std::int32_t level = named.level;
-    return [settings, level](SerialLine &line, record::Timestamp captured) {
+    return [settings, level](framing::FramedLine &line, record::Timestamp captured) {
         borvis::Record werte;
         const borvis::AufnahmeResult result = borvis::capture(line, settings, level, werte);
         return record::toRecord(settings, werte, level, result, captured);
@@ -136,7 +136,7 @@ int runScopeCapture(const Command &command, Console &console)
     const int status = session.repeat(command.run, "capture", [&](int number) {
         const record::Timestamp captured = record::now();
         record::Record result;
-        session.exchanger.run([&] { result = capture(session.line, captured); },
+        session.exchanger.run([&] { result = capture(session.framed, captured); },
                               [&] {
                                   console.progress(progressText(number, command.run.count,
                                                                 session.line.bytesReceived(), expected));

@@ -42,7 +42,7 @@ int runVaroRead(const Command &command, Console &console)
         session.exchanger.run([&] {
             if (command.varo.dout)
                 pendra::WriteDout(session.line, *command.varo.dout);
-            readings = pendra::readInputs(session.line);
+            readings = pendra::readInputs(session.framed);
         });
         rows.write(pendra::readingsRow(time, readings.words, readings.digitalInputs));
         return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};

@@ -7,6 +7,8 @@
 //   rowCount(r.board)              // 2050 (tarnel) or 451 (borvis) samples per channel
 #pragma once
 
+#include "ReplyVerdict.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -25,14 +27,9 @@ using Timestamp = std::chrono::sys_time<std::chrono::milliseconds>;
 // What a read returns when no byte came (SerialLine::kNoData).
 inline constexpr std::int32_t kNoData = -1;
 
-// Bytes of the reply that arrived, of those expected; `moreFollowed` marks a reply whose
-// expected count arrived but after which further bytes came.
-struct Reply {
-    int received = 0;
-    int expected = 0;
-    bool moreFollowed = false;
-    bool operator==(const Reply &) const = default;
-};
+// Bytes of the reply that arrived, of those expected, and whether more followed: the
+// verdict the capture gave (framing/ReplyVerdict.h).
+using Reply = framing::ReplyVerdict;
 
 struct Record {
     Board board = Board::Tarnel;

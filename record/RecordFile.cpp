@@ -224,10 +224,7 @@ std::string formatRecord(const Record &r)
         out += "\n# level: " + std::to_string(r.level);
         out += "\n# head: " + std::to_string(r.head);
     }
-    out += "\n# reply: " + std::to_string(r.reply.received) + " of "
-           + std::to_string(r.reply.expected) + " bytes";
-    if (r.reply.moreFollowed)
-        out += ", more followed";
+    out += "\n# reply: " + framing::describe(r.reply);
     out += withB ? "\nindex,time_s,A,B\n" : "\nindex,time_s,A\n";
     const int rows = rowCount(r.board);
     const auto timebase = timebaseIndex(r.board, r.timebase);

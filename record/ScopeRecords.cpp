@@ -45,7 +45,7 @@ void copyInto(const std::vector<std::int32_t> &from, Samples &to)
 } // namespace
 
 Record toRecord(const tarnel::CaptureSettings &settings, const tarnel::Record &werte,
-                std::int32_t threshold, const tarnel::ReplyStatus &reply, Timestamp captured)
+                std::int32_t threshold, const Reply &reply, Timestamp captured)
 {
     Record r;
     r.board = Board::Tarnel;
@@ -56,7 +56,7 @@ Record toRecord(const tarnel::CaptureSettings &settings, const tarnel::Record &w
     r.edge = settings.Flanke == tarnel::kEdgeFalling ? Edge::Falling : Edge::Rising;
     r.channels = settings.ZweiKanal == 1 ? 2 : 1;
     r.threshold = threshold;
-    r.reply = {reply.received, reply.expected, reply.moreFollowed};
+    r.reply = reply;
     r.a = vectorOf(werte.WerteA);
     if (r.channels == 2)
         r.b = vectorOf(werte.WerteB);
@@ -80,7 +80,7 @@ Record toRecord(const borvis::CaptureSettings &settings, const borvis::Record &w
     r.channels = 2;
     r.level = level;
     r.head = result.head;
-    r.reply = {result.bytesReceived, borvis::kReplyBytes, result.moreFollowed};
+    r.reply = result.reply;
     r.a = vectorOf(werte.WerteA);
     r.b = vectorOf(werte.WerteB);
     return r;

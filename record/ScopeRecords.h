@@ -13,12 +13,12 @@
 #include "Record.h"
 
 #include "borvis/core/Capture.h"
-#include "tarnel/Capture.h"
+#include "tarnel/core/Capture.h"
 
 namespace record {
 
 Record toRecord(const tarnel::CaptureSettings &settings, const tarnel::Record &werte,
-                std::int32_t threshold, const tarnel::ReplyStatus &reply, Timestamp captured);
+                std::int32_t threshold, const Reply &reply, Timestamp captured);
 Record toRecord(const borvis::CaptureSettings &settings, const borvis::Record &werte,
                 std::int32_t level, const borvis::AufnahmeResult &result, Timestamp captured);
 

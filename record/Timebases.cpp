@@ -2,7 +2,7 @@
 #include "Timebases.h"
 
 #include "borvis/core/Settings.h"
-#include "tarnel/Settings.h"
+#include "tarnel/core/Settings.h"
 
 #include <array>
 #include <stdexcept>

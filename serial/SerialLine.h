@@ -3,8 +3,8 @@
 // the expected byte has arrived or the read time-out has passed.
 //
 // Beyond the six, a line offers two short waits that keep requests and replies in step
-// (replies carry no length or end mark), the out-of-step mark those waits serve, and the
-// name of a port that went away; a hint of how many bytes a reply will bring, and a way
+// (replies carry no length or end mark; framing/ decides when to use them), the device
+// of its port and of a port that went away; a hint of how many bytes a reply will bring, and a way
 // for the line's owner to give up a wait from another thread. A line without a clock or a
 // device, like a scripted one, keeps the defaults.
 #pragma once
@@ -77,12 +77,4 @@ public:
     virtual bool isOpen() const = 0;
     // Why the last open failed; kind None after a successful one.
     virtual const OpenFailure &lastOpenFailure() const = 0;
-
-    // Set when a reply came short or long: the bytes still on the line may belong to it,
-    // so the next exchange waits for quiet before its request (see ReplyFraming).
-    bool outOfStep() const { return m_outOfStep; }
-    void setOutOfStep(bool outOfStep) { m_outOfStep = outOfStep; }
-
-private:
-    bool m_outOfStep = false;
 };

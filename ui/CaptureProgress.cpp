@@ -15,14 +15,14 @@ QString progressText(int received, int expected)
     return QStringLiteral("Empfange %1 von %2 Bytes").arg(received).arg(expected);
 }
 
-QString captureEndText(const LineState &line, int received, int expected, bool moreFollowed)
+QString captureEndText(const LineState &line, const framing::ReplyVerdict &reply)
 {
     // A port that went away explains a missing reply better than the reply's count does.
     if (!line.lostDevice.empty())
         return lostPortText(line.lostDevice);
-    if (received == 0)
+    if (reply.received == 0)
         return noAnswerText(line.device);
-    return replyStatusText(received, expected, moreFollowed);
+    return replyStatusText(reply);
 }
 
 CaptureProgress::CaptureProgress(QLabel &statusLine, LineThread &line)
@@ -51,11 +51,11 @@ void CaptureProgress::started(int expectedBytes)
     m_delay.start(kProgressDelayMs);
 }
 
-void CaptureProgress::ended(const LineState &line, int received, int expected, bool moreFollowed)
+void CaptureProgress::ended(const LineState &line, const framing::ReplyVerdict &reply)
 {
     stop();
-    const QString text = captureEndText(line, received, expected, moreFollowed);
-    m_noAnswer = received == 0 && line.lostDevice.empty() ? text : QString();
+    const QString text = captureEndText(line, reply);
+    m_noAnswer = reply.received == 0 && line.lostDevice.empty() ? text : QString();
     m_statusLine.setText(text);
 }
 

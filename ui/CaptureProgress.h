@@ -8,6 +8,8 @@
 // hidden or minimised.
 #pragma once
 
+#include "ReplyVerdict.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -29,7 +31,7 @@ QString progressText(int received, int expected);
 
 // What the status line says after a capture: the port that went away, else that nothing
 // came on the port, else what was wrong with the reply (empty when nothing was).
-QString captureEndText(const LineState &line, int received, int expected, bool moreFollowed);
+QString captureEndText(const LineState &line, const framing::ReplyVerdict &reply);
 
 class CaptureProgress : public QObject {
 public:
@@ -38,8 +40,8 @@ public:
 
     // A capture of `expectedBytes` has been posted to the line thread.
     void started(int expectedBytes);
-    // It has ended with `received` bytes on a line in the state `line`; says so.
-    void ended(const LineState &line, int received, int expected, bool moreFollowed);
+    // It has ended with `reply` on a line in the state `line`; says so.
+    void ended(const LineState &line, const framing::ReplyVerdict &reply);
     // It was abandoned: the status line is cleared.
     void abandoned();
 

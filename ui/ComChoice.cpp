@@ -29,6 +29,19 @@ bool ComChoice::openNow(int item, OpenFailure &failure)
     return opened;
 }
 
+void ComChoice::openAtStart(int first)
+{
+    mark(first);
+    std::array<OpenFailure, 2> failures;
+    if (openNow(first, failures[0]))
+        return;
+    const int other = 1 - first;
+    if (openNow(other, failures[1]))
+        mark(other);
+    else
+        showPortFailure(kNoComOpened, {failures[0], failures[1]}, portadvice::Language::German);
+}
+
 void ComChoice::pick(int item)
 {
     if (item == m_markedItem)

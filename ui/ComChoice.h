@@ -44,9 +44,10 @@ public:
     // Marks `item` and shows it, opening nothing.
     void mark(int item);
 
-    // Opens `item`'s port and waits for the result: the start-up's opens, made before the
-    // window shows. True when it opened; else `failure` says why.
-    bool openNow(int item, OpenFailure &failure);
+    // The start-up's opens, made before the window shows: `first`'s port, else the other
+    // one's. The item whose port opened is marked, `first` when neither did, and then the
+    // box names both failures.
+    void openAtStart(int first);
 
     // A pick of the user. A pick of the marked item does nothing. Otherwise marks it and
     // opens its port; on failure says so, marks the other item and opens that port once
@@ -56,6 +57,9 @@ public:
     void pick(int item);
 
 private:
+    // Opens `item`'s port and waits for the result. True when it opened; else `failure`
+    // says why.
+    bool openNow(int item, OpenFailure &failure);
     void showOutcome(int picked, const PickOutcome &outcome);
 
     LineThread &m_line;

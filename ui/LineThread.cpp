@@ -1,6 +1,5 @@
 #include "LineThread.h"
 
-#include "ForwardingLine.h"
 #include "Guard.h"
 
 #include <algorithm>
@@ -9,35 +8,16 @@ namespace ui {
 
 struct LineThread::Job {
     JobId id = 0;
-    std::function<void(SerialLine &)> run;
+    Run run;
     std::function<void(const LineState &)> deliver;   // empty for runNow
     std::exception_ptr error;
     bool abandoned = false;
     bool finished = false;                            // runNow waits for it
 };
 
-// The line as the exchanges see it: every call passes through, and the bytes received
-// are counted for the window's progress text. The out-of-step mark is this object's own,
-// which is what the exchanges see from one to the next.
-class LineThread::CountingLine : public ForwardingLine {
-public:
-    CountingLine(SerialLine &line, LineThread &owner) : ForwardingLine(line), m_owner(owner) {}
-
-    int READBYTE() override
-    {
-        const int value = ForwardingLine::READBYTE();
-        if (value != kNoData)
-            m_owner.byteReceived(++m_owner.m_bytesReceived);
-        return value;
-    }
-
-private:
-    LineThread &m_owner;
-};
-
 LineThread::LineThread(SerialLine &line)
-    : m_line(line), m_counting(std::make_unique<CountingLine>(line, *this)),
-      m_thread(&LineThread::loop, this)
+    : m_line(line), m_counting(line, [this](int received) { byteReceived(received); }),
+      m_framed(m_counting), m_thread(&LineThread::loop, this)
 {
 }
 
@@ -51,7 +31,7 @@ void LineThread::callWhenBytesBeyond(int seen, std::function<void()> arrived)
     m_byteCallBeyond = seen;
     m_byteCallArmed = true;
     // The byte may have come before the call was armed: then it is due now.
-    if (m_bytesReceived > seen && m_byteCallArmed.exchange(false))
+    if (m_counting.bytesReceived() > seen && m_byteCallArmed.exchange(false))
         std::exchange(m_byteCall, {})();
 }
 
@@ -82,8 +62,7 @@ LineThread::~LineThread()
     m_thread.join();
 }
 
-LineThread::JobId LineThread::enqueue(std::function<void(SerialLine &)> run,
-                                      std::function<void(const LineState &)> deliver)
+LineThread::JobId LineThread::enqueue(Run run, std::function<void(const LineState &)> deliver)
 {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
@@ -98,7 +77,7 @@ LineThread::JobId LineThread::enqueue(std::function<void(SerialLine &)> run,
     return job->id;
 }
 
-void LineThread::runAndWait(std::function<void(SerialLine &)> run)
+void LineThread::runAndWait(Run run)
 {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
@@ -153,11 +132,11 @@ void LineThread::loop()
             job = m_queue.front();
             m_queue.pop_front();
             m_current = job;
-            m_bytesReceived = 0;
+            m_counting.resetCounts();
             m_line.setWaitsAbandoned(m_stopping);
         }
         try {
-            job->run(*m_counting);
+            job->run(m_counting, m_framed);
         } catch (...) {
             job->error = std::current_exception();
         }

@@ -6,6 +6,8 @@
 // does. Waits on the line are bounded and can be abandoned, so closing joins at once.
 #pragma once
 
+#include "CountingLine.h"
+#include "FramedLine.h"
 #include "PortBackend.h"
 #include "SerialLine.h"
 
@@ -49,7 +51,9 @@ public:
 
     // Queues `exchange(line)`. Once it has run, `done(result, state)` runs on the window's
     // thread inside ui::guarded, so that an error there shows the error box; an exception
-    // of the exchange itself is shown the same way, in place of `done`.
+    // of the exchange itself is shown the same way, in place of `done`. An exchange that
+    // takes a framing::FramedLine gets the thread's one framed conversation with the board,
+    // which keeps requests and replies in step from one capture to the next.
     template <typename Exchange, typename Done>
     JobId post(Exchange exchange, Done done);
 
@@ -67,7 +71,7 @@ public:
     // Nothing queued, under way, or finished with its result still to be delivered.
     bool idle() const { return m_outstanding == 0; }
     // Bytes the exchange under way has received so far.
-    int bytesReceived() const { return m_bytesReceived; }
+    int bytesReceived() const { return m_counting.bytesReceived(); }
     // Calls `arrived` once, on the window's thread, as soon as the exchange under way has
     // received more than `seen` bytes: at once when it already has, else posted by the
     // line thread when the byte comes. Nothing wakes the window while no byte comes. A
@@ -76,10 +80,23 @@ public:
 
 private:
     struct Job;
-    class CountingLine;
+    using Run = std::function<void(SerialLine &, framing::FramedLine &)>;
 
-    JobId enqueue(std::function<void(SerialLine &)> run, std::function<void(const LineState &)> deliver);
-    void runAndWait(std::function<void(SerialLine &)> run);
+    // `exchange` with what it takes: the framed conversation or the line itself.
+    template <typename Exchange>
+    static decltype(auto) call(Exchange &exchange, SerialLine &line, framing::FramedLine &framed)
+    {
+        if constexpr (std::is_invocable_v<Exchange &, framing::FramedLine &>)
+            return exchange(framed);
+        else
+            return exchange(line);
+    }
+    template <typename Exchange>
+    using ResultOf = decltype(call(std::declval<Exchange &>(), std::declval<SerialLine &>(),
+                                   std::declval<framing::FramedLine &>()));
+
+    JobId enqueue(Run run, std::function<void(const LineState &)> deliver);
+    void runAndWait(Run run);
     void loop();
     void finish(const std::shared_ptr<Job> &job, const LineState &state);
 
@@ -87,8 +104,10 @@ private:
     void byteReceived(int received);
 
     SerialLine &m_line;
-    std::unique_ptr<CountingLine> m_counting;
-    std::atomic<int> m_bytesReceived{0};
+    // The line as the exchanges see it: every call passes through, and the bytes received
+    // are counted for the window's progress text.
+    CountingLine m_counting;
+    framing::FramedLine m_framed;
     int m_outstanding = 0;   // window thread only
     // The byte call: armed by the window's thread, disarmed by whichever thread calls it.
     std::atomic<bool> m_byteCallArmed{false};
@@ -110,14 +129,18 @@ private:
 template <typename Exchange, typename Done>
 LineThread::JobId LineThread::post(Exchange exchange, Done done)
 {
-    using Result = std::invoke_result_t<Exchange &, SerialLine &>;
+    using Result = std::decay_t<ResultOf<Exchange>>;
     if constexpr (std::is_void_v<Result>) {
-        return enqueue([exchange = std::move(exchange)](SerialLine &line) mutable { exchange(line); },
+        return enqueue([exchange = std::move(exchange)](SerialLine &line, framing::FramedLine &framed) mutable {
+                           call(exchange, line, framed);
+                       },
                        [done = std::move(done)](const LineState &state) mutable { done(state); });
     } else {
         auto result = std::make_shared<std::optional<Result>>();
         return enqueue(
-            [exchange = std::move(exchange), result](SerialLine &line) mutable { result->emplace(exchange(line)); },
+            [exchange = std::move(exchange), result](SerialLine &line, framing::FramedLine &framed) mutable {
+                result->emplace(call(exchange, line, framed));
+            },
             [done = std::move(done), result](const LineState &state) mutable {
                 done(std::move(**result), state);
             });
@@ -129,10 +152,10 @@ auto LineThread::runNow(Exchange exchange) -> std::invoke_result_t<Exchange &, S
 {
     using Result = std::invoke_result_t<Exchange &, SerialLine &>;
     if constexpr (std::is_void_v<Result>) {
-        runAndWait([&exchange](SerialLine &line) { exchange(line); });
+        runAndWait([&exchange](SerialLine &line, framing::FramedLine &) { exchange(line); });
     } else {
         std::optional<Result> result;
-        runAndWait([&exchange, &result](SerialLine &line) { result.emplace(exchange(line)); });
+        runAndWait([&exchange, &result](SerialLine &line, framing::FramedLine &) { result.emplace(exchange(line)); });
         return std::move(*result);
     }
 }

@@ -42,7 +42,7 @@ QString openedRecordText(const QString &fileName, const record::Record &shown)
         shown.captured.time_since_epoch().count(), Qt::UTC);
     QString text = QStringLiteral("Datei %1, aufgenommen %2 UTC")
                        .arg(fileName, captured.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
-    const QString reply = replyStatusText(shown.reply.received, shown.reply.expected, shown.reply.moreFollowed);
+    const QString reply = replyStatusText(shown.reply);
     if (!reply.isEmpty())
         text += QStringLiteral(" – ") + reply;
     return text;

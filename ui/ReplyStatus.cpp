@@ -2,14 +2,15 @@
 
 namespace ui {
 
-QString replyStatusText(int received, int expected, bool moreFollowed)
+QString replyStatusText(const framing::ReplyVerdict &reply)
 {
-    if (received == expected)
-        return moreFollowed ? QStringLiteral("Antwort zu lang: Aufnahme vermutlich verschoben")
-                            : QString();
-    if (received == 0)
+    if (reply.complete())
+        return QString();
+    if (reply.received == reply.expected)
+        return QStringLiteral("Antwort zu lang: Aufnahme vermutlich verschoben");
+    if (reply.received == 0)
         return QStringLiteral("Keine Antwort vom Board");
-    return QStringLiteral("Antwort unvollständig: %1 von %2 Bytes").arg(received).arg(expected);
+    return QStringLiteral("Antwort unvollständig: %1 von %2 Bytes").arg(reply.received).arg(reply.expected);
 }
 
 QString noAnswerText(const std::string &device)

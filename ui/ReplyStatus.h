@@ -3,6 +3,8 @@
 // bytes is not taken for a signal, and when the board's port went away.
 #pragma once
 
+#include "ReplyVerdict.h"
+
 #include <QString>
 
 #include <string>
@@ -10,9 +12,9 @@
 namespace ui {
 
 // "Keine Antwort vom Board", "Antwort unvollständig: 120 von 903 Bytes", "Antwort zu lang:
-// Aufnahme vermutlich verschoben" when all `expected` bytes came and more followed, or
-// empty when the reply came whole.
-QString replyStatusText(int received, int expected, bool moreFollowed = false);
+// Aufnahme vermutlich verschoben" when all expected bytes came and more followed, or empty
+// when the reply was complete.
+QString replyStatusText(const framing::ReplyVerdict &reply);
 
 // "Keine Antwort vom Board an /dev/ttyS0" for a capture to which nothing came on the port
 // of `device`; with no port open, "Keine Antwort vom Board: kein Port geöffnet".

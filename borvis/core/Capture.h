@@ -5,16 +5,15 @@
 //   offset 452..902 channel B, 451 samples
 //
 // No header, length, checksum or end mark. Every read is made and stored unchanged, even
-// when earlier ones found no byte; the result says how many bytes did arrive.
+// when earlier ones found no byte; the verdict says how many bytes did arrive.
 #pragma once
 
+#include "FramedLine.h"
 #include "Request.h"
 #include "Settings.h"
 
 #include <array>
 #include <cstdint>
-
-class SerialLine;
 
 namespace borvis {
 
@@ -30,21 +29,17 @@ struct Record {
 };
 
 struct AufnahmeResult {
-    std::int32_t head = 0;      // what the first read returned
-    int bytesReceived = 0;      // reads that gave a byte, of kReplyBytes
-    bool moreFollowed = false;  // bytes came after the 903rd: the record likely lies shifted
-
-    bool complete() const { return bytesReceived == kReplyBytes; }
+    std::int32_t head = 0;        // what the first read returned
+    framing::ReplyVerdict reply;  // how much of the 903 bytes came, and whether more followed
 };
 
-// Empties the receive buffer so that a late reply cannot shift this record (first waiting
-// for a quiet line when the last reply was short or too long), sends the request, reads
-// the reply into `record` and looks briefly for bytes beyond it.
-AufnahmeResult Aufnahme(SerialLine &line, const Request &request, Record &record);
+// Runs one exchange on the framed line: the request, then every read of the reply into the
+// head byte and `record`, whatever the earlier reads returned (FramedLine::exchange).
+AufnahmeResult Aufnahme(framing::FramedLine &line, const Request &request, Record &record);
 
 // Control byte, request and exchange in one: what a capture handler runs. Throws
 // RangeError before anything is sent when the level or the settings do not fit.
-AufnahmeResult capture(SerialLine &line, const CaptureSettings &settings, std::int32_t level,
-                       Record &record);
+AufnahmeResult capture(framing::FramedLine &line, const CaptureSettings &settings,
+                       std::int32_t level, Record &record);
 
 } // namespace borvis

@@ -123,8 +123,9 @@ TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecordThen
     line.answers.push_back(5);   // a surplus byte stays unread and is reported
     borvis::Record record;
 
+    framing::FramedLine framed(line);
     const borvis::AufnahmeResult result =
-        borvis::Aufnahme(line, {0xAA, 0x13, 0x7B, 0x01, 0x10}, record);
+        borvis::Aufnahme(framed, {0xAA, 0x13, 0x7B, 0x01, 0x10}, record);
 
     std::vector<SerialCall> expected{{SerialCall::Clear, 0, {}}};
     for (int byte : {0xAA, 0x13, 0x7B, 0x01, 0x10})
@@ -136,8 +137,10 @@ TEST(AufnahmeTest, ClearsThenSendsFiveBytesThenMakesAll903ReadsIntoTheRecordThen
     EXPECT_EQ(line.answers, std::deque<int>{5});
 
     EXPECT_EQ(result.head, 77);
-    EXPECT_TRUE(result.complete());
-    EXPECT_TRUE(result.moreFollowed);
+    EXPECT_EQ(result.reply.received, borvis::kReplyBytes);
+    EXPECT_TRUE(result.reply.moreFollowed);
+    // Bytes beyond the reply make it incomplete: the record likely lies shifted.
+    EXPECT_FALSE(result.reply.complete());
     EXPECT_EQ(record.WerteA[0], 0);
     EXPECT_EQ(record.WerteA[300], 300 % 256);
     EXPECT_EQ(record.WerteA[450], 450 % 256);
@@ -154,13 +157,14 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndCounted)
         borvis::Record record;
         record.WerteB.fill(9);
 
+        framing::FramedLine framed(line);
         const borvis::AufnahmeResult result =
-            borvis::Aufnahme(line, {0xAA, 0, 0x7B, 0, 0}, record);
+            borvis::Aufnahme(framed, {0xAA, 0, 0x7B, 0, 0}, record);
 
         EXPECT_EQ(line.count(SerialCall::Read), borvis::kReplyBytes) << bytes;
-        EXPECT_EQ(result.bytesReceived, bytes);
-        EXPECT_FALSE(result.complete()) << bytes;
-        EXPECT_FALSE(result.moreFollowed) << bytes;
+        EXPECT_EQ(result.reply.received, bytes);
+        EXPECT_FALSE(result.reply.complete()) << bytes;
+        EXPECT_FALSE(result.reply.moreFollowed) << bytes;
         EXPECT_EQ(result.head, bytes > 0 ? 77 : SerialLine::kNoData);
         // Element k of channel A is reply byte k + 1; what did not come is kNoData.
         EXPECT_EQ(record.WerteA[118], bytes > 119 ? 118 : SerialLine::kNoData) << bytes;
@@ -172,14 +176,15 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndCounted)
 TEST(AufnahmeTest, BadLevelSendsNothing)
 {
     FakeSerialLine line;
+    framing::FramedLine framed(line);
     borvis::Record record;
     record.WerteA.fill(3);
-    EXPECT_THROW(borvis::capture(line, {}, 256, record), borvis::RangeError);
+    EXPECT_THROW(borvis::capture(framed, {}, 256, record), borvis::RangeError);
     EXPECT_TRUE(line.calls.empty());
     EXPECT_EQ(record.WerteA[0], 3);
 
     line.answers.assign(borvis::kReplyBytes, 0);
-    EXPECT_TRUE(borvis::capture(line, {}, 123, record).complete());
+    EXPECT_TRUE(borvis::capture(framed, {}, 123, record).reply.complete());
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{0xAA, 0x00, 0x7B, 0x00, 0x00}));
 }
 

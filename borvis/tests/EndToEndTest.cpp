@@ -50,10 +50,11 @@ TEST_F(EndToEndTest, CaptureReadsTheWholeTriggeredRecord)
         {"A rising 123", {}, 123},
         {"A falling 60, 500us", {borvis::kSourceA, borvis::kEdgeFalling, 25, 0, 0}, 60},
     };
+    framing::FramedLine framed(port);
     for (const Case &c : cases) {
         borvis::Record record;
-        const borvis::AufnahmeResult result = borvis::capture(port, c.settings, c.level, record);
-        EXPECT_TRUE(result.complete()) << c.name << ": " << result.bytesReceived;
+        const borvis::AufnahmeResult result = borvis::capture(framed, c.settings, c.level, record);
+        EXPECT_TRUE(result.reply.complete()) << c.name << ": " << result.reply.received;
         EXPECT_EQ(result.head, 1) << c.name;
         const int k = BorvisBoard::kTriggerSample;
         const bool rising = c.settings.Flanke == borvis::kEdgeRising;

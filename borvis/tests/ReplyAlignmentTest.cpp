@@ -43,15 +43,17 @@ TEST(ReplyAlignmentTest, BytesBeyondTheReplyAreFlaggedAndTheNextCaptureIsAligned
     ASSERT_EQ(port.openDevice(pty.slavePath(), PortConfig{}), 1) << diagnostics.str();
     port.TIMEOUTS(2000);
 
+    framing::FramedLine framed(port);
     borvis::Record records[3];
     borvis::AufnahmeResult results[3];
     for (int k = 0; k < 3; ++k)
-        results[k] = borvis::capture(port, {}, 123, records[k]);
+        results[k] = borvis::capture(framed, {}, 123, records[k]);
 
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(results[k].complete());
-        EXPECT_EQ(results[k].moreFollowed, k == 0);
+        EXPECT_EQ(results[k].reply.received, borvis::kReplyBytes);
+        EXPECT_EQ(results[k].reply.moreFollowed, k == 0);
+        EXPECT_EQ(results[k].reply.complete(), k != 0);
         EXPECT_EQ(results[k].head, k + 1);
         EXPECT_TRUE(holds(records[k], replyNumber(k + 1)));
     }

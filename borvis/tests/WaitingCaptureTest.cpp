@@ -1,14 +1,10 @@
-// The window while a capture waits on the line: ticks start no second capture, a single
-// shot follows the one under way, a port change abandons it, closing ends it.
-#include "CaptureProgress.h"
+// The window while a capture waits on the line: ticks start no second capture, and a
+// single shot follows the one under way with the level then in the field. The cycle's
+// other events are the shared ScopeSession's, tested in ui/.
 #include "FormFixture.h"
-#include "RecordActions.h"
-#include "ScriptedFiles.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -68,67 +64,6 @@ TEST_F(WaitingCaptureTest, TicksMeetingACaptureStartNoneAndASingleShotFollowsIt)
     EXPECT_EQ(edit("Edit4")->text(), "8");
     EXPECT_EQ(status(), "");
     EXPECT_FALSE(timer->isActive());
-}
-
-TEST_F(WaitingCaptureTest, PortChoiceAbandonsTheCaptureAndClosingEndsOne)
-{
-    open({"COM1", "COM2"});
-    scriptReply(7, 10, 20);
-    click("Button9");
-    const QImage before = paintBox()->image();
-    scriptReply(8, 30, 40);
-    line.hold(100);
-    press("Button9");
-    ASSERT_TRUE(waitUntilHeld());
-    const std::size_t mark = line.calls.size();
-
-    press("Com2");
-    EXPECT_FALSE(form->capturing());
-    settle();
-    EXPECT_EQ(edit("Edit4")->text(), "7");
-    EXPECT_EQ(paintBox()->image(), before);
-    const std::vector<SerialCall> after(line.calls.begin() + std::ptrdiff_t(mark), line.calls.end());
-    EXPECT_EQ(after, (std::vector<SerialCall>{{SerialCall::Open, 0, "COM2,38400,N,8,1"}}));
-    EXPECT_TRUE(checked("Com2"));
-
-    // A capture that waits for ever ends with the window.
-    line.hold();
-    press("Button9");
-    ASSERT_TRUE(waitUntilHeld());
-    form.reset();
-    EXPECT_TRUE(messages.shown.empty());
-}
-
-TEST_F(WaitingCaptureTest, OpeningAFileAbandonsTheCaptureAndTheSingleShotAskedFor)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("rec.csv"));
-    open();
-    ui::ScriptedFiles files;
-    scriptReply(7, 10, 20);
-    click("Button9");
-    const QImage fileImage = paintBox()->image();
-    files.answer(form->recordActions().saveRecordAction, file);
-    scriptReply(8, 30, 40);
-    click("Button9");
-
-    scriptReply(9, 50, 60);
-    line.hold(100);
-    press("Button9");
-    ASSERT_TRUE(waitUntilHeld());
-    press("Button9");   // a single shot asked for while the capture runs
-    files.answer(form->recordActions().openRecordAction, file);
-    EXPECT_FALSE(form->capturing());
-    line.release();
-    settle();
-    QTest::qWait(ui::kProgressDelayMs + ui::kProgressUpdateMs);
-
-    // Only the file's record is kept, drawn and named; no capture follows.
-    EXPECT_EQ(capturesMade(), 3);
-    EXPECT_EQ(edit("Edit4")->text(), "7");
-    EXPECT_EQ(paintBox()->image(), fileImage);
-    EXPECT_TRUE(status().startsWith("Datei rec.csv")) << status().toStdString();
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace

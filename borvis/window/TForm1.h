@@ -4,18 +4,15 @@
 // handler runs inside ui::guard, so an error ends it and shows the error box.
 #pragma once
 
+#include "Board.h"
 #include "Capture.h"
-#include "CaptureProgress.h"
-#include "ComChoice.h"
-#include "Record.h"
-#include "LineThread.h"
+#include "ScopeSession.h"
 #include "Settings.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <array>
-#include <optional>
 #include <memory>
 
 class QButtonGroup;
@@ -35,9 +32,9 @@ class RecordActions;
 
 namespace borvis {
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private ui::ScopeWindow {
 public:
-    static constexpr int kTimerIntervalMs = 500;
+    static constexpr int kTimerIntervalMs = kBoard.cycle.intervalMs;
     // Set once "50ms/Teil" is chosen; the capture then takes up to 1.5 s of recording.
     static constexpr int kSlowTimerIntervalMs = 1000;
 
@@ -78,48 +75,32 @@ public:
     void PlotA();
     void PlotB();
 
-    // Save, open, picture, measurements and cursors (TForm1Records.cpp).
-    ui::RecordActions &recordActions() const { return *m_recordActions; }
+    // Save, open, picture, measurements and cursors.
+    ui::RecordActions &recordActions() const { return m_session->recordActions(); }
     // The thread that runs the exchanges; tests wait for it to fall idle.
-    const ui::LineThread &lineThread() const { return m_lineThread; }
+    const ui::LineThread &lineThread() const { return m_session->lineThread(); }
     // A capture has been posted and has not ended yet.
-    bool capturing() const { return m_capturing; }
+    bool capturing() const { return m_session->capturing(); }
 
 private:
     void buildControls();
     void connectHandlers();
-    // Steuerbyte and Anforderung with the settings and level now chosen, here, so that a
-    // bad level fails before anything is posted; then Aufnahme on the line thread.
-    void runCapture();
-    // Stores the record whole, then the head byte, the reply status and both traces.
-    // `settings` and `level` are those the capture was made with.
-    void captureEnded(const CaptureSettings &settings, std::int32_t level, const Record &record,
-                      const AufnahmeResult &result, const ui::LineState &line);
-    // A single shot asked for while a capture ran follows it.
-    void followUp();
-    // Gives up the capture under way, if any: nothing of it is stored, drawn or shown.
-    // True when there was one.
-    bool abandonCapture();
     void chooseTimebase(int index);
     void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
 
-    // TForm1Records.cpp: the record actions, the shown record they save and measure, and
-    // showing a record opened from a file.
-    void setUpRecords();
-    void recordCaptured(const borvis::CaptureSettings &settings, std::int32_t level,
-                        const borvis::AufnahmeResult &result);
-    void openRecord(const record::Record &opened);
+    // The window's part in the capture cycle (TForm1Records.cpp): what it shows of a
+    // record, the capture with the settings and level now chosen, and a captured or
+    // opened record reaching the controls.
+    ui::ScopeView scopeView() const;
+    ui::CaptureJob prepareCapture() override;
+    void captured(const record::Record &record) override;
+    void opened(const record::Record &record) override;
+    void draw(const record::Record &shown) override;
 
     borvis::CaptureSettings m_settings;
     borvis::Record m_record;
     QColor FarbeA;
     QColor FarbeB;
-    ui::LineThread m_lineThread;
-    ui::ComChoice m_comChoice;   // RadioGroup1's marked item and the pick's fallback chain
-    std::unique_ptr<ui::CaptureProgress> m_progress;
-    ui::LineThread::JobId m_captureJob = 0;
-    bool m_capturing = false;
-    bool m_singleShotDue = false;   // singel shot clicked while a capture ran
 
     ui::PaintBox *PaintBox1 = nullptr;
     QLabel *Label12 = nullptr;
@@ -141,8 +122,7 @@ private:
     std::array<QPushButton *, 6> m_stepButtons{};   // Button1..Button6
     QTimer *Timer1 = nullptr;
     QLabel *m_statusLine = nullptr;
-    ui::RecordActions *m_recordActions = nullptr;
-    std::optional<record::Record> m_shown;   // the captured or opened record on the screen
+    std::unique_ptr<ui::ScopeSession> m_session;
 };
 
 } // namespace borvis

@@ -3,13 +3,8 @@
 #include "TForm1.h"
 
 #include "Colors.h"
-#include "Guard.h"
 #include "Layout.h"
-#include "Messages.h"
-#include "PortFailure.h"
 #include "NumberField.h"
-#include "ReplyStatus.h"
-#include "SerialLine.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,27 +15,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <memory>
-
 namespace borvis {
 
 void TForm1::FormCreate()
 {
     // COM1 first; COM2 only when COM1 fails. Marking Com2 shows the port that opened and
     // opens nothing further. The window is not shown yet, so it may wait for the line here.
-    OpenFailure com1Failure, com2Failure;
-    if (!m_comChoice.openNow(0, com1Failure)) {
-        if (m_comChoice.openNow(1, com2Failure))
-            m_comChoice.mark(1);
-        else
-            ui::showPortFailure(ui::kNoComOpened, {com1Failure, com2Failure},
-                                portadvice::Language::German);
-    }
+    m_session->openAtStart(0);
     FarbeA = ui::hotLight();
     FarbeB = ui::kFuchsia;
     m_settings.Triggerquelle = borvis::kSourceA;
     m_settings.Flanke = borvis::kEdgeRising;
-    Timer1->setInterval(kTimerIntervalMs);
     Timer1->stop();
     m_timebaseButtons[0]->setChecked(true);
     RadioButton1Click();
@@ -48,103 +33,29 @@ void TForm1::FormCreate()
 
 void TForm1::RadioGroup1Click()
 {
-    const int item = m_comItems->checkedId();
-    // The capture under way belongs to the port being left: nothing of it is kept.
-    const bool abandoned = item != m_comChoice.markedItem() && abandonCapture();
-    m_comChoice.pick(item);
-    if (abandoned)
-        followUp();
-}
-
-bool TForm1::abandonCapture()
-{
-    if (!m_capturing)
-        return false;
-    m_lineThread.abandon(m_captureJob);
-    m_capturing = false;
-    m_progress->abandoned();
-    return true;
+    m_session->pickPort(m_comItems->checkedId());
 }
 
 void TForm1::startClick()
 {
-    // start() would restart the count of a running timer.
-    if (!Timer1->isActive())
-        Timer1->start();
+    m_session->start();
 }
 
 void TForm1::StoppClick()
 {
-    Timer1->stop();
+    m_session->stop();
 }
 
 void TForm1::Timer1Timer()
 {
-    // While the error box of a failed pass is open its event loop still delivers ticks:
-    // skip them, so that boxes do not stack; the cycle goes on once it is closed. A tick
-    // that meets a capture under way starts none; the timer runs on.
-    if (ui::messageOpen() || m_capturing)
-        return;
-    runCapture();
+    // A tick that meets a capture under way, or the error box of a failed pass, starts
+    // none; the timer runs on.
+    m_session->tick();
 }
 
 void TForm1::Button9Click()
 {
-    if (m_capturing)
-        m_singleShotDue = true;
-    else
-        runCapture();
-}
-
-namespace {
-
-struct Captured {
-    borvis::Record record;
-    borvis::AufnahmeResult result;
-};
-
-} // namespace
-
-void TForm1::runCapture()
-{
-    const int level = ui::parseInteger(Edit1->text());
-    const borvis::Request request =
-        borvis::Anforderung(borvis::Steuerbyte(m_settings), level, m_settings.Verzoegerung);
-    m_capturing = true;
-    m_captureJob = m_lineThread.post(
-        [request](SerialLine &line) {
-            auto captured = std::make_unique<Captured>();
-            captured->result = borvis::Aufnahme(line, request, captured->record);
-            return captured;
-        },
-        [this, settings = m_settings, level](std::unique_ptr<Captured> captured,
-                                             const ui::LineState &line) {
-            captureEnded(settings, level, captured->record, captured->result, line);
-        });
-    m_progress->started(borvis::kReplyBytes);
-}
-
-void TForm1::captureEnded(const CaptureSettings &settings, std::int32_t level, const Record &record,
-                          const AufnahmeResult &result, const ui::LineState &line)
-{
-    m_capturing = false;
-    m_progress->ended(line, result.bytesReceived, borvis::kReplyBytes, result.moreFollowed);
-    // The window's record changes whole, here and only here.
-    m_record = record;
-    Edit4->setText(QString::number(result.head));
-    recordCaptured(settings, level, result);
-    // A single shot asked for is a click of its own: its errors are its own, not the drawing's.
-    followUp();
-    PlotA();
-    PlotB();
-}
-
-void TForm1::followUp()
-{
-    if (!m_singleShotDue)
-        return;
-    m_singleShotDue = false;
-    ui::guarded([this] { runCapture(); });
+    m_session->singleShot();
 }
 
 void TForm1::chooseTriggerSource(QPushButton *chosen, std::uint8_t source)

@@ -1,7 +1,9 @@
-// The window's part in saving, opening, pictures, measurements and cursors: what it shows
-// (all 451 samples of both channels) and how an opened record reaches its controls.
+// The window's part in the capture cycle: what it shows of a record (all 451 samples of
+// both channels), the capture with the settings and level now chosen, and how a captured
+// or opened record reaches the controls.
 #include "TForm1.h"
 
+#include "NumberField.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "ScopeRecords.h"
@@ -15,32 +17,38 @@
 
 namespace borvis {
 
-void TForm1::setUpRecords()
+ui::ScopeView TForm1::scopeView() const
 {
     ui::ScopeView view;
     view.board = record::Board::Borvis;
-    view.shownRecord = [this] { return m_shown ? &*m_shown : nullptr; };
     view.shownSpan = [] { return ui::ShownSpan{0, kSamplesPerChannel, true}; };
     // Trace A puts sample i at x = 2i: a column belongs to the nearest sample.
     view.sampleAtColumn = [](int x) { return std::clamp((x + 1) / 2, 0, kSamplesPerChannel - 1); };
     view.columnOfSample = [](int index) { return 2 * index; };
-    m_recordActions = new ui::RecordActions(*this, *PaintBox1, *m_statusLine, std::move(view),
-                                            [this](const record::Record &r) { openRecord(r); });
+    return view;
 }
 
-void TForm1::recordCaptured(const borvis::CaptureSettings &settings, std::int32_t level,
-                            const borvis::AufnahmeResult &result)
+ui::CaptureJob TForm1::prepareCapture()
 {
-    m_shown = record::toRecord(settings, m_record, level, result, record::now());
-    m_recordActions->shownChanged();
+    // Steuerbyte and Anforderung here, so that a bad level fails before anything is posted.
+    const int level = ui::parseInteger(Edit1->text());
+    const borvis::Request request =
+        borvis::Anforderung(borvis::Steuerbyte(m_settings), level, m_settings.Verzoegerung);
+    return {kReplyBytes, [request, settings = m_settings, level](framing::FramedLine &line) {
+                borvis::Record werte;
+                const AufnahmeResult result = Aufnahme(line, request, werte);
+                return record::toRecord(settings, werte, level, result, record::now());
+            }};
 }
 
-void TForm1::openRecord(const record::Record &opened)
+void TForm1::captured(const record::Record &record)
 {
-    // The opened record replaces the one a capture under way would bring, and a single
-    // shot asked for meanwhile would replace it in turn: neither happens.
-    abandonCapture();
-    m_singleShotDue = false;
+    record::copySamples(record, m_record);
+    Edit4->setText(QString::number(record.head));
+}
+
+void TForm1::opened(const record::Record &opened)
+{
     Stopp->click();
     // The controls as the user would click them, so that every handler runs as usual.
     m_timebaseButtons[std::size_t(record::timebaseIndex(opened))]->click();
@@ -52,11 +60,11 @@ void TForm1::openRecord(const record::Record &opened)
     if (wanted.Flanke != m_settings.Flanke)
         (m_settings.Flanke == kEdgeRising ? SpeedButton1 : SpeedButton3)->click();
     Edit1->setText(QString::number(opened.level));
-    Edit4->setText(QString::number(opened.head));
+    captured(opened);
+}
 
-    record::copySamples(opened, m_record);
-    m_shown = opened;
-    // Drawn as a capture draws.
+void TForm1::draw(const record::Record &)
+{
     PlotA();
     PlotB();
 }

@@ -1,7 +1,7 @@
 #include "Panel.h"
 
 #include "NumberText.h"
-#include "ReplyFraming.h"
+#include "FramedLine.h"
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
@@ -44,16 +44,17 @@ bool movePort(SerialLine &line, Com com)
     return opened;
 }
 
-PollReadings pollBoard(SerialLine &line, int outputByte)
+PollReadings pollBoard(framing::FramedLine &framed, int outputByte)
 {
-    WriteDout(line, outputByte);
-    return readInputs(line);
+    WriteDout(framed.line(), outputByte);
+    return readInputs(framed);
 }
 
-PollReadings readInputs(SerialLine &line)
+PollReadings readInputs(framing::FramedLine &framed)
 {
     // A late answer of the last tick would otherwise shift every read of this one.
-    framing::beginExchange(line);
+    framed.begin();
+    SerialLine &line = framed.line();
     PollReadings readings;
     for (int row = 0; row < int(readings.words.size()); ++row) {
         const WordAnswers answers = ReadAinAnswers(line, VaroCommand::kReadAinWordFirst + row);
@@ -62,7 +63,7 @@ PollReadings readInputs(SerialLine &line)
     }
     readings.digitalInputs = ReadDin(line);
     readings.answers += came(readings.digitalInputs);
-    readings.moreFollowed = framing::endExchange(line, readings.answers, PollReadings::kAnswers);
+    readings.moreFollowed = framed.end(readings.answers, PollReadings::kAnswers).moreFollowed;
     return readings;
 }
 

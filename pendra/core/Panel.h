@@ -3,6 +3,7 @@
 // widths and volt texts.
 #pragma once
 
+#include "FramedLine.h"
 #include "OpenFailure.h"
 
 #include <array>
@@ -49,15 +50,16 @@ struct PollReadings {
     // Every answer came and nothing after them: the values are the board's own. Otherwise
     // a missing answer became part of a word (as 0 or a shifted byte) and a late or extra
     // byte may have shifted the others.
-    bool full() const { return answers == kAnswers && !moreFollowed; }
+    bool full() const { return framing::ReplyVerdict{answers, kAnswers, moreFollowed}.complete(); }
 };
 
-// One poll cycle: writes the output byte, then reads the inputs as readInputs does.
-PollReadings pollBoard(SerialLine &line, int outputByte);
+// One poll cycle on the framed line: writes the output byte, then reads the inputs as
+// readInputs does.
+PollReadings pollBoard(framing::FramedLine &line, int outputByte);
 // The reading half of a poll: drops stale received bytes (after a reply that came short or
 // long, once the line has been quiet), reads the four analog words (56..59) and then the
 // digital inputs, and looks for a byte beyond the last answer.
-PollReadings readInputs(SerialLine &line);
+PollReadings readInputs(framing::FramedLine &line);
 
 // What the input rows show after a poll: bars, volt texts, the Din text and boxes of a
 // full reply; after any other, nothing: no bar, empty texts, every box clear, so that a

@@ -67,8 +67,9 @@ Session pollThrough(const std::string &device, SharedText &printed)
     Session session;
     const pendra::StartOutcome start = pendra::openAtStart(port);
     EXPECT_TRUE(start.opened) << diagnostics.str();
+    framing::FramedLine framed(port);
     for (int output : {0x00, 0x05, 0xFF, 0x80}) {
-        session.readings.push_back(pendra::pollBoard(port, output));
+        session.readings.push_back(pendra::pollBoard(framed, output));
         session.otherReads.push_back(pendra::ReadDin(port));
     }
     pendra::WriteAout(port, pendra::VaroCommand::kWriteAoutA, 255);

@@ -15,6 +15,7 @@
 #include "VaroOperations.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -77,11 +78,12 @@ VARO::VARO(SerialLine &line, QWidget *parent)
     buildInputs();
     buildOutputs();
 
-    Option1 = new QRadioButton(QStringLiteral("COM1"), this);
-    place(Option1, VaroLayout::kOption1);
+    auto *options = new QButtonGroup(this);
+    Option1 = ui::makeOption(*options, 1, this, VaroLayout::kOption1.name, "COM1",
+                             pixels(VaroLayout::kOption1.rect));
     Option1->setChecked(true);
-    Option2 = new QRadioButton(QStringLiteral("COM2"), this);
-    place(Option2, VaroLayout::kOption2);
+    Option2 = ui::makeOption(*options, 2, this, VaroLayout::kOption2.name, "COM2",
+                             pixels(VaroLayout::kOption2.rect));
     // `clicked` also comes for the option already selected: a second click retries.
     connect(Option1, &QRadioButton::clicked, this, ui::guard(this, &VARO::Option1Click));
     connect(Option2, &QRadioButton::clicked, this, ui::guard(this, &VARO::Option2Click));
@@ -104,17 +106,16 @@ VARO::VARO(SerialLine &line, QWidget *parent)
     ui::guarded([this] { VAROLoad(); });
 }
 
-void VARO::place(QWidget *control, const TwipsRect &where) const
+ui::Place VARO::pixels(const TwipsRect &where) const
 {
     const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
-    control->setGeometry(twipsToPixels(where.left, dpiX), twipsToPixels(where.top, dpiY),
-                         twipsToPixels(where.width, dpiX), twipsToPixels(where.height, dpiY));
+    return {twipsToPixels(where.left, dpiX), twipsToPixels(where.top, dpiY),
+            twipsToPixels(where.width, dpiX), twipsToPixels(where.height, dpiY)};
 }
 
 void VARO::place(QWidget *control, const NamedRect &where) const
 {
-    control->setObjectName(QString::fromLatin1(where.name));
-    place(control, where.rect);
+    ui::place(control, where.name, pixels(where.rect));
 }
 
 void VARO::buildInputs()
@@ -178,9 +179,9 @@ std::array<QCheckBox *, 8> VARO::buildCheckRow(QWidget *frame, int firstNumber,
     std::array<QCheckBox *, 8> boxes{};
     for (int bit = 0; bit < 8; ++bit) {
         const int number = firstNumber + bit;
-        boxes[bit] = new QCheckBox(checkCaption(number), frame);
-        boxes[bit]->setObjectName(QStringLiteral("Check%1").arg(number));
-        place(boxes[bit], TwipsRect{leftByBit[bit], top, VaroLayout::kCheckSize, VaroLayout::kCheckSize});
+        const QByteArray name = "Check" + QByteArray::number(number);
+        boxes[bit] = ui::place(new QCheckBox(checkCaption(number), frame), name.constData(),
+                               pixels({leftByBit[bit], top, VaroLayout::kCheckSize, VaroLayout::kCheckSize}));
     }
     return boxes;
 }
@@ -274,7 +275,7 @@ void VARO::Timer1Timer()
     m_polling = true;
     // The row is written on the line thread, so that the window never waits for the disk.
     m_pollJob = m_lineThread.post(
-        [outputValue, log = m_log](SerialLine &line) {
+        [outputValue, log = m_log](framing::FramedLine &line) {
             TakenPoll taken{record::now(), pollBoard(line, outputValue), std::nullopt};
             if (log)
                 taken.logError = log->add(taken.time, taken.readings);

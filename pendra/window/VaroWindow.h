@@ -9,6 +9,7 @@
 // one and no row in the other. Every handler runs inside ui::guarded.
 #pragma once
 
+#include "Controls.h"
 #include "History.h"
 #include "LineThread.h"
 #include "Panel.h"
@@ -72,7 +73,8 @@ private:
     std::array<QCheckBox *, 8> buildCheckRow(QWidget *frame, int firstNumber,
                                              const std::array<int, 8> &leftByBit, int top);
     void moveTo(Com com, const char *errorText);
-    void place(QWidget *control, const TwipsRect &where) const;
+    // A place in twips as the screen's pixels.
+    ui::Place pixels(const TwipsRect &where) const;
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
     void showReadings(int outputValue, const PollReadings &readings);

@@ -30,7 +30,7 @@ TEST(ScopeRecords, TarnelSettingsSurviveTheRecordForEveryTimebaseSourceEdgeAndMo
                     // The threshold, A whole, and B's bytes in two-channel mode.
                     const int received = 1 + tarnel::kSamplesPerChannel + (zweiKanal == 1 ? bytesOfB : 0);
                     const Record r = toRecord(settings, werte, 77,
-                                              tarnel::ReplyStatus{received, tarnel::replyLength(zweiKanal)}, Timestamp{});
+                                              Reply{received, tarnel::replyLength(zweiKanal)}, Timestamp{});
                     const Record back = parseRecord(formatRecord(r), Board::Tarnel);
                     const tarnel::CaptureSettings read = tarnelSettings(back);
                     ASSERT_EQ(tarnel::Steuerbyte(read), tarnel::Steuerbyte(settings));
@@ -60,7 +60,7 @@ TEST(ScopeRecords, BorvisSettingsSurviveTheRecordForEveryTimebase)
         borvis::applyTimebase(settings, timebase);
         settings.Triggerquelle = borvis::kSourceB;
         settings.Flanke = borvis::kEdgeFalling;
-        const Record r = toRecord(settings, werte, 200, borvis::AufnahmeResult{33, 1 + 451},
+        const Record r = toRecord(settings, werte, 200, borvis::AufnahmeResult{33, {1 + 451, borvis::kReplyBytes}},
                                   Timestamp{});
         const Record back = parseRecord(formatRecord(r), Board::Borvis);
         EXPECT_EQ(back.timebase, timebase.caption);

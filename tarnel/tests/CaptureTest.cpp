@@ -66,7 +66,8 @@ TEST(AufnahmeTest, ClearsSendsRequestAndReadsTheWholeReply)
         Record record;
         record.WerteB.fill(-7);
 
-        const CaptureResult result = Aufnahme(line, c.settings, record);
+        framing::FramedLine framed(line);
+        const CaptureResult result = Aufnahme(framed, c.settings, record);
 
         ASSERT_GE(line.calls.size(), 3u);
         EXPECT_EQ(line.calls[0].kind, SerialCall::Clear);
@@ -78,8 +79,9 @@ TEST(AufnahmeTest, ClearsSendsRequestAndReadsTheWholeReply)
         EXPECT_EQ(line.calls.back(), (SerialCall{SerialCall::Look, oneChannel ? 1 : 0, {}}));
         EXPECT_EQ(result.threshold, 93);
         EXPECT_EQ(result.reply.received, c.reads);
-        EXPECT_TRUE(result.reply.complete());
         EXPECT_EQ(result.reply.moreFollowed, oneChannel);
+        // Bytes beyond the reply make it incomplete: the record likely lies shifted.
+        EXPECT_EQ(result.reply.complete(), !oneChannel);
         EXPECT_EQ(record.WerteA[0], 0);
         EXPECT_EQ(record.WerteA[2049], (2049 * 7) % 256);
         if (c.settings.ZweiKanal == 1) {
@@ -114,7 +116,8 @@ TEST(AufnahmeTest, ShortReplyIsStoredWithNoDataValuesAndReported)
         line.answers.assign(whole.begin(), whole.begin() + c.bytesSent);
         Record record;
 
-        const CaptureResult result = Aufnahme(line, {.ZweiKanal = c.twoChannels}, record);
+        framing::FramedLine framed(line);
+        const CaptureResult result = Aufnahme(framed, {.ZweiKanal = c.twoChannels}, record);
 
         const int expected = replyLength(c.twoChannels);
         EXPECT_EQ(line.count(SerialCall::Read), expected);

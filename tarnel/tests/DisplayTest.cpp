@@ -2,7 +2,7 @@
 // a scripted line.
 #include "Colors.h"
 #include "NumberField.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 #include "WindowFixture.h"
 
 #include <QLabel>
@@ -129,6 +129,12 @@ TEST_F(DisplayTest, MarkerTopFollowsThresholdNotOffset)
         EXPECT_EQ(form->TriggerWert->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(form->Label5->geometry(), QRect(0, c.top, 11, 10)) << c.threshold;
     }
+    // The field only shows the board's value; the marker does not read it back.
+    EXPECT_TRUE(form->TriggerWert->isReadOnly());
+    form->TriggerWert->setText(QStringLiteral("12a"));
+    form->ScrollBar1->setValue(3);
+    EXPECT_EQ(form->Label5->y(), 5);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DisplayTest, OneChannelScrollingDrawsTraceAOnly)
@@ -150,7 +156,6 @@ struct BadTextCase {
 TEST_F(DisplayTest, BadTextEndsDrawingWithErrorBox)
 {
     const BadTextCase cases[] = {
-        {"TriggerWert", false, false, false},
         {"Edit2", false, false, false},
         {"Edit3", true, false, true},
     };
@@ -160,7 +165,7 @@ TEST_F(DisplayTest, BadTextEndsDrawingWithErrorBox)
         form->Edit3->setText(QStringLiteral("1"));
         singleShot(100, constant(50), constant(150));
         ASSERT_EQ(form->Label5->y(), 160);
-        form->TriggerWert->setText(QStringLiteral("50"));
+        form->Label5->move(0, 0);   // where the drawing places it again, if it gets so far
         QLineEdit *bad = form->findChild<QLineEdit *>(QString::fromLatin1(c.field));
         bad->setText(QStringLiteral("12a"));
         messages.shown.clear();
@@ -172,7 +177,7 @@ TEST_F(DisplayTest, BadTextEndsDrawingWithErrorBox)
         EXPECT_EQ(anyPixel(image(), form->FarbeA), c.traceA);
         EXPECT_EQ(anyPixel(image(), form->FarbeB), c.traceB);
         EXPECT_TRUE(anyPixel(image(), ui::kLime));
-        EXPECT_EQ(form->Label5->y(), c.markerMoves ? 210 : 160);
+        EXPECT_EQ(form->Label5->y(), c.markerMoves ? 160 : 0);
     }
 }
 

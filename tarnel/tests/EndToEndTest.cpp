@@ -6,7 +6,7 @@
 #include "RecordFile.h"
 #include "ScriptedFiles.h"
 #include "SerialPort.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 #include "WindowFixture.h"
 
 #include <QAction>

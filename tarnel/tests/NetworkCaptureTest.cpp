@@ -36,7 +36,8 @@ Capture captureThrough(const std::string &device)
     SerialPort port(diagnostics);
     Capture capture;
     EXPECT_EQ(port.OPENCOM(kMode), 1) << diagnostics.str();
-    capture.result = Aufnahme(port, CaptureSettings{}, capture.record);
+    framing::FramedLine framed(port);
+    capture.result = Aufnahme(framed, CaptureSettings{}, capture.record);
     EXPECT_EQ(diagnostics.str(), "");
     return capture;
 }
@@ -101,7 +102,8 @@ TEST(NetworkCaptureLoss, ServerStoppedDuringACaptureLosesThePortAndTheNextOpenCo
     ActionAtRead breaking(port, 200, [&] { server.stop(); });
     Record record;
     const auto start = Clock::now();
-    const CaptureResult broken = Aufnahme(breaking, CaptureSettings{}, record);
+    framing::FramedLine breakingFramed(breaking);
+    const CaptureResult broken = Aufnahme(breakingFramed, CaptureSettings{}, record);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     EXPECT_GE(broken.reply.received, 199);
     EXPECT_LT(broken.reply.received, broken.reply.expected);
@@ -123,7 +125,8 @@ TEST(NetworkCaptureLoss, ServerStoppedDuringACaptureLosesThePortAndTheNextOpenCo
     while (port.READBYTE() != SerialLine::kNoData && Clock::now() < quietBy);
     port.TIMEOUTS(SerialPort::kDefaultTimeoutMs);
 
-    const CaptureResult again = Aufnahme(port, CaptureSettings{}, record);
+    framing::FramedLine framed(port);
+    const CaptureResult again = Aufnahme(framed, CaptureSettings{}, record);
     EXPECT_TRUE(again.reply.complete()) << again.reply.received << " of " << again.reply.expected;
 }
 

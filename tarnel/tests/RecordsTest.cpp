@@ -7,7 +7,7 @@
 #include "RecordActions.h"
 #include "RecordFile.h"
 #include "ScriptedFiles.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 #include "WindowFixture.h"
 
 #include <QAction>

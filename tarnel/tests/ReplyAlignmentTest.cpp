@@ -53,18 +53,20 @@ TEST(ReplyAlignmentTest, ALateTailShiftsAtMostOneRecordAndThatOneIsFlagged)
     port.TIMEOUTS(kTimeoutMs);
 
     // The continuous cycle: one capture after the other.
+    framing::FramedLine framed(port);
     std::vector<CaptureResult> results;
     std::vector<Record> records(4);
     for (Record &record : records)
-        results.push_back(Aufnahme(port, {}, record));
+        results.push_back(Aufnahme(framed, {}, record));
 
     EXPECT_EQ(results[0].reply.received, 100);
     EXPECT_FALSE(results[0].reply.complete());
     EXPECT_EQ(results[0].threshold, 10);
 
     // The late tail and the start of its own reply: the whole count, then more.
-    EXPECT_TRUE(results[1].reply.complete());
+    EXPECT_EQ(results[1].reply.received, results[1].reply.expected);
     EXPECT_TRUE(results[1].reply.moreFollowed);
+    EXPECT_FALSE(results[1].reply.complete());
     EXPECT_FALSE(holds(records[1], replyNumber(2)));
 
     for (int k : {2, 3}) {

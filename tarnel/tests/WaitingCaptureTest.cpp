@@ -1,18 +1,15 @@
 // The window while a capture waits on the line: it answers every event at once, shows
-// how far the reply has come, keeps showing the last complete record until the new one
-// has come whole, and Stopp, Single shot, a port change and closing do what they should.
+// how far the reply has come or that the board is silent, keeps showing the last complete
+// record until the new one has come whole, and its Stopp and Single shot buttons do what
+// they should. The cycle's other events are the shared ScopeSession's, tested in ui/.
 #include "CaptureProgress.h"
-#include "RecordActions.h"
-#include "ScriptedFiles.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 #include "WindowFixture.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -124,64 +121,6 @@ TEST_F(WaitingCaptureTest, SingleShotDuringACycleCaptureStopsTheCycleAndFollowsI
     EXPECT_FALSE(form->Start->isHidden());
 }
 
-TEST_F(WaitingCaptureTest, PortChoiceAbandonsTheCaptureThenOpensThePort)
-{
-    open();   // Com2 marked
-    singleShot(100, constant(10), constant(20));
-    line.answers = boardReply(200, constant(50), constant(60), true);
-    line.hold(10);
-    form->Singel->click();
-    ASSERT_TRUE(waitUntilHeld());
-    const std::size_t before = line.calls.size();
-
-    form->RadioGroup1Items[0]->click();
-    EXPECT_FALSE(form->capturing());
-    settle();
-
-    // Nothing of the abandoned capture is stored or drawn; then COM1 opened, and only that.
-    EXPECT_EQ(form->record().WerteA[0], 10);
-    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("100"));
-    EXPECT_EQ(form->statusText(), QString());
-    EXPECT_EQ(image().pixelColor(250, tarnel::traceRow(1, 10)), form->FarbeA);
-    const std::vector<SerialCall> after(line.calls.begin() + std::ptrdiff_t(before), line.calls.end());
-    EXPECT_EQ(after, (std::vector<SerialCall>{{SerialCall::Open, 0, "COM1,38400,N,8,1"}}));
-    EXPECT_EQ(form->comItemIndex(), 0);
-    EXPECT_TRUE(messages.shown.empty());
-}
-
-TEST_F(WaitingCaptureTest, OpeningAFileAbandonsTheCaptureAndTheSingleShotAskedFor)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("rec.csv"));
-    open();
-    ui::RecordActions &actions = form->recordActions();
-    ui::ScriptedFiles files;
-    singleShot(100, constant(10), constant(20));
-    const QImage fileImage = image();
-    files.answer(actions.saveRecordAction, file);
-    singleShot(70, constant(90), constant(95));
-
-    line.answers = boardReply(200, constant(50), constant(60), true);
-    line.hold(10);
-    form->Singel->click();
-    ASSERT_TRUE(waitUntilHeld());
-    form->Singel->click();   // a single shot asked for while the capture runs
-    files.answer(actions.openRecordAction, file);
-    EXPECT_FALSE(form->capturing());
-    line.release();
-    settle();
-    QTest::qWait(ui::kProgressDelayMs + ui::kProgressUpdateMs);
-
-    // Only the file's record is kept, drawn and named; no capture follows.
-    EXPECT_EQ(capturesMade(), 3);
-    EXPECT_EQ(form->record().WerteA[0], 10);
-    EXPECT_EQ(form->record().WerteB[0], 20);
-    EXPECT_EQ(form->TriggerWert->text(), QStringLiteral("100"));
-    EXPECT_EQ(image(), fileImage);
-    EXPECT_TRUE(form->statusText().startsWith(QStringLiteral("Datei rec.csv"))) << form->statusText().toStdString();
-    EXPECT_TRUE(messages.shown.empty());
-}
-
 TEST_F(WaitingCaptureTest, ASilentBoardIsNamedUntilBytesComeAgain)
 {
     open();
@@ -210,17 +149,6 @@ TEST_F(WaitingCaptureTest, ASilentBoardIsNamedUntilBytesComeAgain)
     settle();
     EXPECT_EQ(form->statusText(), QString());
     EXPECT_TRUE(messages.shown.empty());
-}
-
-TEST_F(WaitingCaptureTest, ClosingDuringACaptureEndsItAndJoinsTheThread)
-{
-    open();
-    line.hold();
-    form->Start->click();
-    ASSERT_TRUE(waitUntilHeld());
-    // The held read never ends by itself: the window's end must give it up.
-    form.reset();
-    EXPECT_EQ(line.count(SerialCall::Read), 0);
 }
 
 } // namespace

@@ -411,7 +411,7 @@ TEST_F(WindowTest, ABadFieldAndAHeldScrollBarArrowShowOneErrorBox)
     open();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->TriggerWert->setText(QStringLiteral("12a"));
+    form->Edit2->setText(QStringLiteral("12a"));
     int positionAtBox = -1;
     bool movedWhileOpen = true;
     messages.onShow = [&] {

@@ -21,7 +21,7 @@ TEST(ReplyStatusTest, SaysWhatWasWrongWithAReply)
         {903, 903, true, "Antwort zu lang: Aufnahme vermutlich verschoben"},
     };
     for (const StatusCase &c : cases)
-        EXPECT_EQ(ui::replyStatusText(c.received, c.expected, c.moreFollowed), QString::fromUtf8(c.text))
+        EXPECT_EQ(ui::replyStatusText({c.received, c.expected, c.moreFollowed}), QString::fromUtf8(c.text))
             << c.received << " of " << c.expected;
 }
 

@@ -4,16 +4,13 @@
 #pragma once
 
 #include "Capture.h"
-#include "CaptureProgress.h"
-#include "ComChoice.h"
-#include "Record.h"
-#include "LineThread.h"
+#include "Layout.h"
+#include "ScopeSession.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <array>
-#include <optional>
 #include <memory>
 
 class QGroupBox;
@@ -33,7 +30,7 @@ class RecordActions;
 
 namespace tarnel {
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private ui::ScopeWindow {
 public:
     // Builds the window and runs FormCreate, which opens the port on `line`; any message
     // of the start-up is shown before the window is. From then on every exchange with
@@ -80,14 +77,14 @@ public:
     const tarnel::CaptureSettings &settings() const { return m_settings; }
     const tarnel::Record &record() const { return m_record; }
     // Index of the marked item of RadioGroup1: 0 "Com1", 1 "Com2".
-    int comItemIndex() const { return m_comChoice.markedItem(); }
+    int comItemIndex() const { return m_session->comItem(); }
     QString statusText() const;
-    // Save, open, picture, measurements and cursors (TForm1Records.cpp).
-    ui::RecordActions &recordActions() const { return *m_recordActions; }
+    // Save, open, picture, measurements and cursors.
+    ui::RecordActions &recordActions() const { return m_session->recordActions(); }
     // The thread that runs the exchanges; tests wait for it to fall idle.
-    const ui::LineThread &lineThread() const { return m_lineThread; }
+    const ui::LineThread &lineThread() const { return m_session->lineThread(); }
     // A capture has been posted and has not ended yet.
-    bool capturing() const { return m_capturing; }
+    bool capturing() const { return m_session->capturing(); }
 
     // Controls.
     ui::PaintBox *PaintBox1;
@@ -128,40 +125,24 @@ private:
     void buildControls();
     void connectHandlers();
     void configureScrollBar();
-
-    // Posts a capture with the settings as they stand now.
-    void startCapture();
-    // Gives up the capture under way, if any: nothing of it is stored, drawn or shown.
-    // True when there was one.
-    bool abandonCapture();
-    // Stores the record whole, follows up a single shot asked for meanwhile, draws, and
-    // switches the cycle's timer on again when it runs.
-    void captureEnded(const CaptureSettings &settings, const Record &record,
-                      const CaptureResult &result, const ui::LineState &line);
-    // A capture has ended or was abandoned: a single shot asked for meanwhile follows,
-    // and a running cycle goes on.
-    void followUp();
     void chooseTimebase(int index);
     void chooseSource(std::uint8_t source, QPushButton *chosen);
 
-    // TForm1Records.cpp: the record actions, the shown record they save and measure, and
-    // showing a record opened from a file.
-    void setUpRecords();
-    // `settings` are those the capture was made with.
-    void recordCaptured(const tarnel::CaptureSettings &settings, const tarnel::CaptureResult &result);
-    void openRecord(const record::Record &opened);
+    // The window's part in the capture cycle (TForm1Records.cpp): the capture with the
+    // settings now chosen, and a captured or opened record reaching the controls.
+    // What the window shows of a record, for the record actions.
+    ui::ScopeView scopeView();
+    ui::CaptureJob prepareCapture() override;
+    void captured(const record::Record &record) override;
+    void opened(const record::Record &record) override;
+    void draw(const record::Record &shown) override;
 
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
-    ui::LineThread m_lineThread;
-    ui::ComChoice m_comChoice;
+    // The threshold the board sent last, which TriggerWert shows and the marker marks.
+    int m_threshold = layout::kStartThreshold;
     QLabel *m_statusLine;
-    ui::RecordActions *m_recordActions = nullptr;
-    std::optional<record::Record> m_shown;   // the captured or opened record on the screen
-    std::unique_ptr<ui::CaptureProgress> m_progress;
-    ui::LineThread::JobId m_captureJob = 0;
-    bool m_capturing = false;
-    bool m_singleShotDue = false;   // Single shot clicked while a capture ran
+    std::unique_ptr<ui::ScopeSession> m_session;
 };
 
 } // namespace tarnel

@@ -1,4 +1,4 @@
-#include "TraceGeometry.h"
+#include "Geometry.h"
 
 #include "NumberField.h"
 

@@ -6,12 +6,11 @@
 // length from the control byte it sent.
 #pragma once
 
+#include "FramedLine.h"
 #include "Settings.h"
 
 #include <array>
 #include <cstdint>
-
-class SerialLine;
 
 namespace tarnel {
 
@@ -27,18 +26,9 @@ struct Record {
     Samples WerteB{};
 };
 
-// How much of the reply came: reads that returned a byte, of the reads made, and whether
-// further bytes followed the expected count (the record then likely lies shifted).
-struct ReplyStatus {
-    int received = 0;
-    int expected = 0;
-    bool moreFollowed = false;
-    bool complete() const { return received == expected; }
-};
-
 struct CaptureResult {
     std::int32_t threshold = 0;   // the first read, as returned
-    ReplyStatus reply;
+    framing::ReplyVerdict reply;  // how much of the reply came, and whether more followed
 };
 
 // Reply length in bytes for the channel mode: 2051 or 4101.
@@ -47,9 +37,8 @@ constexpr int replyLength(std::uint8_t ZweiKanal)
     return 1 + kSamplesPerChannel * (ZweiKanal == 1 ? 2 : 1);
 }
 
-// Runs one exchange: drops stale received bytes (first waiting for a quiet line when the
-// last reply was short or too long), sends the request, makes every read of the reply,
-// whatever the earlier reads returned, and then looks briefly for bytes beyond it.
-CaptureResult Aufnahme(SerialLine &line, const CaptureSettings &settings, Record &record);
+// Runs one exchange on the framed line: the request, then every read of the reply into the
+// threshold and the record, whatever the earlier reads returned (FramedLine::exchange).
+CaptureResult Aufnahme(framing::FramedLine &line, const CaptureSettings &settings, Record &record);
 
 } // namespace tarnel

@@ -1,13 +1,12 @@
 // Places and sizes of the main window's controls, in client pixels, and their fonts.
 #pragma once
 
+#include "Controls.h"
 #include "WindowFrame.h"
 
 namespace tarnel::layout {
 
-struct Place {
-    int left, top, width, height;
-};
+using ui::Place;
 
 // The window's frame on screen, outer size with frame and caption; the controls below are
 // placed in its client area.
@@ -67,10 +66,11 @@ inline constexpr int kTimebaseFontPx = 11;
 inline constexpr int kArialTimebaseButtons = 8; // RadioButton1 to RadioButton8 use Arial
 inline constexpr int kMarkerFontPx = 8;
 
+// TriggerWert's value before the board has sent one.
+inline constexpr int kStartThreshold = 128;
+
 inline constexpr const char *kDefaultFamily = "MS Sans Serif";
 inline constexpr const char *kArial = "Arial";
 inline constexpr const char *kMarkerFamily = "MS Serif";
-
-inline constexpr int kTimer1IntervalMs = 50;
 
 } // namespace tarnel::layout

@@ -1,11 +1,12 @@
-// The window's part in saving, opening, pictures, measurements and cursors: what it shows
-// (the 500 samples of the scroll window) and how an opened record reaches its controls.
+// The window's part in the capture cycle: the capture with the settings now chosen, what
+// it shows of a record (the 500 samples of the scroll window) and how a captured or opened
+// record reaches the controls.
 #include "TForm1.h"
 
 #include "PaintBox.h"
 #include "RecordActions.h"
 #include "ScopeRecords.h"
-#include "TraceGeometry.h"
+#include "Geometry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,11 +18,10 @@
 
 namespace tarnel {
 
-void TForm1::setUpRecords()
+ui::ScopeView TForm1::scopeView()
 {
     ui::ScopeView view;
     view.board = record::Board::Tarnel;
-    view.shownRecord = [this] { return m_shown ? &*m_shown : nullptr; };
     // Samples start + 1 .. start + 500; trace B only in two-channel mode.
     view.shownSpan = [this] {
         return ui::ShownSpan{ScrollBar1->value() + 1, kWindowSamples, m_settings.ZweiKanal == 1};
@@ -31,27 +31,33 @@ void TForm1::setUpRecords()
         return ScrollBar1->value() + std::clamp(x, 1, kWindowSamples);
     };
     view.columnOfSample = [this](int index) { return index - ScrollBar1->value(); };
-    m_recordActions = new ui::RecordActions(*this, *PaintBox1, *m_statusLine, std::move(view),
-                                            [this](const record::Record &r) { openRecord(r); });
-    // After ScrollBar1Change has drawn the new window of samples.
-    connect(ScrollBar1, &QScrollBar::valueChanged, m_recordActions,
-            [this] { m_recordActions->shownChanged(); });
+    return view;
 }
 
-void TForm1::recordCaptured(const tarnel::CaptureSettings &settings,
-                            const tarnel::CaptureResult &result)
+ui::CaptureJob TForm1::prepareCapture()
 {
-    m_shown = record::toRecord(settings, m_record, result.threshold, result.reply,
-                               record::now());
-    m_recordActions->shownChanged();
+    const tarnel::CaptureSettings settings = m_settings;
+    return {replyLength(settings.ZweiKanal), [settings](framing::FramedLine &line) {
+                tarnel::Record werte;
+                const CaptureResult result = Aufnahme(line, settings, werte);
+                return record::toRecord(settings, werte, result.threshold, result.reply, record::now());
+            }};
 }
 
-void TForm1::openRecord(const record::Record &opened)
+void TForm1::captured(const record::Record &record)
 {
-    // The opened record replaces the one a capture under way would bring, and a single
-    // shot asked for meanwhile would replace it in turn: neither happens.
-    abandonCapture();
-    m_singleShotDue = false;
+    // WerteB only in two-channel mode.
+    record::copySamples(record, m_record);
+    // A threshold that never came is no value of the board's: the marker and the field
+    // keep the last one.
+    if (record.threshold != record::kNoData) {
+        m_threshold = record.threshold;
+        TriggerWert->setText(QString::number(m_threshold));
+    }
+}
+
+void TForm1::opened(const record::Record &opened)
+{
     if (!Stopp->isHidden())
         Stopp->click();
     // The controls as the user would click them, so that every handler runs as usual.
@@ -65,13 +71,16 @@ void TForm1::openRecord(const record::Record &opened)
         (m_settings.Flanke == kEdgeRising ? SteigendeFlanke : FalledeFlanke)->click();
     if (wanted.ZweiKanal != m_settings.ZweiKanal)
         (m_settings.ZweiKanal == 1 ? ZKanal : EKanal)->click();
-    if (opened.threshold != record::kNoData)
-        TriggerWert->setText(QString::number(opened.threshold));
+    captured(opened);
+}
 
-    record::copySamples(opened, m_record);
-    m_shown = opened;
-    // Drawn as a capture draws: the window at the scroll bar's position.
-    ScrollBar1Change();
+void TForm1::draw(const record::Record &shown)
+{
+    // The window at the scroll bar's position; trace B as the record has it.
+    Fensteranfang = ScrollBar1->value();
+    PlotA(Fensteranfang);
+    if (shown.channels == 2)
+        PlotB(Fensteranfang);
 }
 
 } // namespace tarnel

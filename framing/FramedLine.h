@@ -1,0 +1,64 @@
+// One conversation with a board on a serial line whose replies carry no length or end
+// mark: each exchange sends a request and reads the expected count of reply bytes into
+// the places the caller names, and the line is kept in step from one exchange to the next.
+//
+// A reply that came short may still finish late, and bytes beyond the expected count
+// belong to no request: either leaves the line out of step, and the next record would be
+// read shifted. So the exchange after such a reply first waits until the line has been
+// quiet, dropping what arrives, and at most one record is ever out of line. A reply that
+// came whole costs only a look of a few byte times for a further byte.
+//
+//   framing::FramedLine framed(line);
+//   std::int32_t head;
+//   ReplyVerdict reply = framed.exchange(request, {{&head, 1}, samplesA, samplesB});
+//
+// The state lives here, with the one conversation, not with the line: the line only sends,
+// reads and waits.
+#pragma once
+
+#include "ReplyVerdict.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+class SerialLine;
+
+namespace framing {
+
+// How long after the expected count a further byte still shows that the reply was too
+// long: about 1 ms at 38400 baud.
+inline constexpr int kTailLookByteTimes = 4;
+// The quiet the line must keep before the request that follows a reply out of step: this
+// long and at least this many byte times.
+inline constexpr int kQuietMs = 50;
+inline constexpr int kQuietByteTimes = 20;
+
+class FramedLine {
+public:
+    explicit FramedLine(SerialLine &line) : m_line(line) {}
+
+    // Waits for the quiet when the last reply left the line out of step and drops what is
+    // left unread (CLEARBUFFER); sends the request; makes one read per element of `into`,
+    // in order, storing each value as the read returned it, whatever the earlier reads
+    // gave; and when all came, looks for a further byte.
+    ReplyVerdict exchange(std::span<const std::uint8_t> request,
+                          std::initializer_list<std::span<std::int32_t>> into);
+
+    // A conversation of several requests and answers, such as a panel's poll, is framed
+    // by hand: begin() before its first request, then the operations of line(), then
+    // end() with the answers that came of those expected; end() looks for a further byte
+    // when all came.
+    void begin();
+    ReplyVerdict end(int received, int expected);
+    SerialLine &line() const { return m_line; }
+
+    // Set when the last reply came short or long; the next exchange then waits for quiet.
+    bool outOfStep() const { return m_outOfStep; }
+
+private:
+    SerialLine &m_line;
+    bool m_outOfStep = false;
+};
+
+} // namespace framing

@@ -1,0 +1,137 @@
+#include "ScopeSession.h"
+
+#include "Guard.h"
+#include "Messages.h"
+#include "RecordActions.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <utility>
+
+namespace ui {
+
+ScopeSession::ScopeSession(QWidget &window, ScopeWindow &scope, SerialLine &line,
+                           const instrument::ScopeBoard &board, ScopeControls controls)
+    : m_scope(scope), m_board(board), m_line(line),
+      m_comChoice(m_line, controls.firstComItem, std::move(controls.showComItem)),
+      m_progress(*controls.statusLine, m_line), m_timer(new QTimer(&window))
+{
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(board.cycle.intervalMs);
+    ScopeView view = std::move(controls.view);
+    view.shownRecord = [this] { return shown(); };
+    m_actions = new RecordActions(window, *controls.area, *controls.statusLine, std::move(view),
+                                  [this](const record::Record &opened) { openRecord(opened); });
+}
+
+void ScopeSession::openAtStart(int firstItem)
+{
+    m_comChoice.openAtStart(firstItem);
+}
+
+void ScopeSession::start()
+{
+    m_running = true;
+    // start() would restart the count of a running timer.
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void ScopeSession::stop()
+{
+    m_running = false;
+    m_timer->stop();
+}
+
+void ScopeSession::tick()
+{
+    if (m_board.cycle.pausesDuringCapture) {
+        // Off for the whole pass: its end switches it on again. A tick meets a capture
+        // under way only when Start was clicked during one; that one goes on with the cycle.
+        m_timer->stop();
+    } else if (messageOpen()) {
+        // The box of a failed pass runs its own event loop: its ticks add no further box.
+        return;
+    }
+    if (!m_capturing)
+        startCapture();
+}
+
+void ScopeSession::singleShot()
+{
+    if (m_board.cycle.singleShotStops && m_running)
+        stop();
+    if (m_capturing)
+        m_singleShotDue = true;
+    else
+        startCapture();
+}
+
+void ScopeSession::pickPort(int item)
+{
+    // The capture under way belongs to the port being left: nothing of it is kept.
+    const bool abandoned = item != m_comChoice.markedItem() && abandonCapture();
+    m_comChoice.pick(item);
+    if (abandoned && !followSingleShot() && m_board.cycle.pausesDuringCapture && m_running)
+        m_timer->start();
+}
+
+void ScopeSession::startCapture()
+{
+    // The settings are taken now: a change while the capture runs goes out with the next.
+    CaptureJob job = m_scope.prepareCapture();
+    m_capturing = true;
+    m_captureJob = m_line.post(std::move(job.run), [this](record::Record record, const LineState &line) {
+        captureEnded(record, line);
+    });
+    m_progress.started(job.expectedBytes);
+}
+
+void ScopeSession::captureEnded(const record::Record &record, const LineState &line)
+{
+    m_capturing = false;
+    m_progress.ended(line, record.reply);
+    // The shown record changes whole, here and when a file is opened.
+    m_scope.captured(record);
+    m_shown = record;
+    m_actions->shownChanged();
+    // Before the drawing, which may fail: a single shot asked for is a click of its own.
+    followSingleShot();
+    m_scope.draw(*m_shown);
+    if (m_board.cycle.pausesDuringCapture && m_running && !m_capturing)
+        m_timer->start();
+}
+
+bool ScopeSession::followSingleShot()
+{
+    if (!m_singleShotDue)
+        return false;
+    m_singleShotDue = false;
+    guarded([this] { startCapture(); });
+    return true;
+}
+
+bool ScopeSession::abandonCapture()
+{
+    if (!m_capturing)
+        return false;
+    m_line.abandon(m_captureJob);
+    m_capturing = false;
+    m_progress.abandoned();
+    return true;
+}
+
+void ScopeSession::openRecord(const record::Record &opened)
+{
+    // The opened record replaces the one a capture under way would bring, and a single
+    // shot asked for meanwhile would replace it in turn: neither happens.
+    abandonCapture();
+    m_singleShotDue = false;
+    m_scope.opened(opened);
+    m_shown = opened;
+    // Drawn as a capture draws.
+    m_scope.draw(*m_shown);
+}
+
+} // namespace ui
