@@ -522,7 +522,8 @@ TEST_F(SerialPortOnPty, DropUntilQuietDropsWhatArrivesUntilTheLineFallsQuiet)
     m_port.TIMEOUTS(20000);
     {
         ChatteringBoard board(m_board->pty);
-        ASSERT_TRUE(m_board->waitQueued(3));
+        // At least three: the board goes on sending while the count is looked at.
+        ASSERT_TRUE(waitUntil([&] { return m_board->queued() >= 3; }, kWaitMs));
         std::thread stopper([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             board.stop();
