@@ -56,6 +56,7 @@ struct ScopeBoard {
     std::span<const HeaderKey> headerKeys;
     HeaderKey firstRead;        // which header key holds the reply's first byte
     int channels = 2;           // channels of a capture where the header names none
+    int startLevel = 0;         // the trigger level of a capture that names none, where it has one
 
     constexpr bool carries(HeaderKey key) const
     {

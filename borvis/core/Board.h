@@ -23,10 +23,18 @@ inline constexpr auto kBoardTimebases = [] {
 
 inline constexpr std::array kHeaderKeys{instrument::HeaderKey::Level, instrument::HeaderKey::Head};
 
+// The window's start level as a number.
+inline constexpr int kStartLevel = [] {
+    int level = 0;
+    for (const char *digit = kStartLevelText; *digit; ++digit)
+        level = level * 10 + (*digit - '0');
+    return level;
+}();
+
 // The timer runs on through the captures, one every 500 ms; a single shot is one more
 // capture between two ticks.
 inline constexpr instrument::ScopeBoard kBoard{
     "borvis", kSamplesPerChannel, {500, false, false}, ",38400,N,8,1",
-    kBoardTimebases, kHeaderKeys, instrument::HeaderKey::Head};
+    kBoardTimebases, kHeaderKeys, instrument::HeaderKey::Head, 2, kStartLevel};
 
 } // namespace borvis
