@@ -4,6 +4,7 @@
 #include "BenchTiming.h"
 #include "BoardServer.h"
 #include "BorvisBoard.h"
+#include "borvis/core/Board.h"
 #include "Capture.h"
 #include "FakeSerialLine.h"
 #include "PacedReply.h"
@@ -27,6 +28,7 @@ constexpr double kLineBaud = 38400;
 constexpr double kReplyLineUs = bench::lineTimeUs(borvis::kReplyBytes, kLineBaud);
 constexpr int kDrawRepeats = 10;
 constexpr int kPacedRuns = 21;   // timed runs of the drawing are this many draws each
+const std::string kCom1Mode = "COM1" + std::string(borvis::kBoard.lineMode);
 
 // The reply the simulated board gives to the settings at start, as READBYTE answers.
 std::vector<int> boardReply()
@@ -57,7 +59,7 @@ CaptureLimits runBorvisBench()
     BoardServer server(makeBorvisBoard(boardOut), {.fast = true});
     ::setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
     SerialPort port;
-    if (port.OPENCOM("COM1,38400,N,8,1") == 0)
+    if (port.OPENCOM(kCom1Mode) == 0)
         throw std::runtime_error("OPENCOM failed on " + server.devicePath());
     borvis::Record record;
     framing::FramedLine framed(port);
@@ -100,7 +102,7 @@ CaptureLimits runBorvisBench()
     BoardServer paced(makeBorvisBoard(boardOut));
     ::setenv("SERIAL_COM1", paced.devicePath().c_str(), 1);
     SerialPort pacedPort;
-    if (pacedPort.OPENCOM("COM1,38400,N,8,1") == 0)
+    if (pacedPort.OPENCOM(kCom1Mode) == 0)
         throw std::runtime_error("OPENCOM failed on " + paced.devicePath());
     framing::FramedLine pacedFramed(pacedPort);
     limits.paced =

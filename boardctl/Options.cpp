@@ -7,7 +7,6 @@
 #include "Decimal.h"
 #include "Quoted.h"
 
-#include "borvis/core/Settings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -179,11 +178,6 @@ std::string_view longName(const OptionRule &rule)
     return rule.names.substr(rule.names.rfind(',') + 1);
 }
 
-record::Board boardOf(Action action)
-{
-    return action == Action::TarnelCapture ? record::Board::Tarnel : record::Board::Borvis;
-}
-
 std::optional<std::string> setByte(std::optional<int> &target, std::string_view value, const char *what)
 {
     target = parseByte(value);
@@ -217,7 +211,7 @@ const std::vector<OptionRule> &optionTable()
          "time per division as the window shows it (25us/Teil, 75ms/T.)\n"
          "or short (25us, 75ms); default the first: tarnel 25us, borvis 50us",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const record::Board board = boardOf(c.action);
+             const record::Board board = *scopeBoard(c.action);
              const std::optional<int> index = findTimebase(board, v);
              if (!index)
                  return text::quoted(v) + " is not a timebase of " + std::string(record::boardName(board)) + " ("
@@ -451,7 +445,7 @@ bool hasPlaceholder(std::string_view pattern)
 // What no single option can tell.
 std::optional<std::string> checkTogether(const Command &command)
 {
-    const bool scope = command.action == Action::TarnelCapture || command.action == Action::BorvisCapture;
+    const bool scope = scopeBoard(command.action).has_value();
     if (scope && !command.run.measure && command.run.count != 1 && !hasPlaceholder(command.run.out)) {
         const std::string count = command.run.count == 0 ? "0 (until interrupted)" : std::to_string(command.run.count);
         return "--count " + count + " makes more than one record: give --out with {n} or {time} in it";
@@ -602,8 +596,8 @@ private:
         command.action = rule.action;
         if (command.action == Action::VaroRead)
             command.run.everySeconds = kVaroReadEverySeconds;
-        if (command.action == Action::BorvisCapture)
-            command.scope.level = parseWhole(borvis::kStartLevelText).value_or(0);
+        if (const std::optional<record::Board> board = scopeBoard(command.action))
+            command.scope.level = record::descriptor(*board).startLevel;
         const auto refused = [&](const std::string &message) { return usageError(rule.action, message); };
 
         // The options as given, each occurrence with its value.
@@ -653,6 +647,14 @@ private:
 };
 
 } // namespace
+
+std::optional<record::Board> scopeBoard(Action action)
+{
+    const CommandRule *rule = commandRule(action);
+    if (!rule)
+        return std::nullopt;
+    return record::boardNamed(rule->words.substr(0, rule->words.find(' ')));
+}
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args)
 {

@@ -69,6 +69,10 @@ struct UsageError {
 
 inline constexpr double kVaroReadEverySeconds = 0.5;
 
+// The scope board a capture command captures from (its first word names it in the
+// registry), or nullopt for the commands of no scope.
+std::optional<record::Board> scopeBoard(Action action);
+
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
 
 // The full --help text: usage lines, description, options, exit status.

@@ -26,14 +26,18 @@ bool isComName(const std::string &port)
 
 } // namespace
 
-const LineSettings kScopeLine{",38400,N,8,1"};
+LineSettings scopeLine(record::Board board)
+{
+    return {record::descriptor(board).lineMode};
+}
+
 const LineSettings kVaroLine{varoModeTail()};
 
 std::optional<std::string> openPort(SerialPort &line, const std::string &port,
                                     const LineSettings &settings, std::ostringstream &diagnostics)
 {
     const bool opened = isComName(port)
-                            ? line.OPENCOM(port + settings.modeTail) != 0
+                            ? line.OPENCOM(port + std::string(settings.modeTail)) != 0
                             // A device path or a network address, with the board's line settings.
                             : line.openDevice(port, *parseModeString("COM1" + std::string(settings.modeTail))) != 0;
     if (opened)

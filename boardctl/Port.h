@@ -2,9 +2,12 @@
 // windows open them, anything else as a device path.
 #pragma once
 
+#include "Record.h"
+
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 class SerialPort;
 
@@ -13,9 +16,10 @@ namespace boardctl {
 // The line settings of a board, as the tail of its mode string: the scopes'
 // ",38400,N,8,1" and the VARO panel's ":19200,N,8,1".
 struct LineSettings {
-    const char *modeTail;
+    std::string_view modeTail;
 };
-extern const LineSettings kScopeLine;
+// A scope's, from its descriptor.
+LineSettings scopeLine(record::Board board);
 extern const LineSettings kVaroLine;
 
 // Opens the port; on failure gives what to tell the user: the device, the reason and the

@@ -14,10 +14,14 @@
 
 #include "AtomicFile.h"
 
+#include "borvis/core/Board.h"
+#include "tarnel/core/Board.h"
+
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace boardctl {
@@ -26,31 +30,20 @@ namespace {
 // One capture on the line, as the board's window makes it; gives the record.
 using CaptureFunction = std::function<record::Record(framing::FramedLine &line, record::Timestamp captured)>;
 
-// The settings the command line names, as a record's header: the record library turns
-// such a header into each board's core settings, as the windows do with an opened file.
-record::Record namedSettings(const Command &command)
+CaptureFunction tarnelCapture(const ScopeSettings &named)
 {
-    record::Record named;
-    named.board = command.action == Action::TarnelCapture ? record::Board::Tarnel : record::Board::Borvis;
-    named.timebase = std::string(record::timebaseCaption(named.board, command.scope.timebase));
-    named.triggerSource = command.scope.source;
-    named.edge = command.scope.edge;
-    named.channels = named.board == record::Board::Tarnel ? command.scope.channels : 2;
-    named.level = command.scope.level;
-    return named;
+    const tarnel::CaptureSettings settings =
+        record::tarnelSettings(named.timebase, named.source, named.edge, named.channels);
+    return [settings](framing::FramedLine &line, record::Timestamp captured) {
+        tarnel::Record werte;
+        const tarnel::CaptureResult result = tarnel::Aufnahme(line, settings, werte);
+        return record::toRecord(settings, werte, result.threshold, result.reply, captured);
+    };
 }
 
-CaptureFunction captureFunction(const record::Record &named)
+CaptureFunction borvisCapture(const ScopeSettings &named)
 {
-    if (named.board == record::Board::Tarnel) {
-        const tarnel::CaptureSettings settings = record::tarnelSettings(named);
-        return [settings](framing::FramedLine &line, record::Timestamp captured) {
-            tarnel::Record werte;
-            const tarnel::CaptureResult result = tarnel::Aufnahme(line, settings, werte);
-            return record::toRecord(settings, werte, result.threshold, result.reply, captured);
-        };
-    }
-    const borvis::CaptureSettings settings = record::borvisSettings(named);
+    const borvis::CaptureSettings settings = record::borvisSettings(named.timebase, named.source, named.edge);
     const std::int32_t level = named.level;
     return [settings, level](framing::FramedLine &line, record::Timestamp captured) {
         borvis::Record werte;
@@ -59,11 +52,37 @@ CaptureFunction captureFunction(const record::Record &named)
     };
 }
 
+// Each scope board's capture, by its descriptor's name, made from the command's settings
+// directly.
+struct ScopeDriver {
+    std::string_view board;
+    CaptureFunction (*capture)(const ScopeSettings &named);
+};
+
+constexpr ScopeDriver kScopeDrivers[] = {
+    {tarnel::kBoard.name, tarnelCapture},
+    {borvis::kBoard.name, borvisCapture},
+};
+
+CaptureFunction captureFunction(record::Board board, const ScopeSettings &named)
+{
+    for (const ScopeDriver &driver : kScopeDrivers)
+        if (driver.board == record::boardName(board))
+            return driver.capture(named);
+    throw std::logic_error("no capture for board " + std::string(record::boardName(board)));
+}
+
+// Channels of each capture: as the command names them where they are a setting.
+int capturedChannels(const instrument::ScopeBoard &board, const ScopeSettings &named)
+{
+    return board.carries(instrument::HeaderKey::Channels) ? named.channels : board.channels;
+}
+
 // Where the records go: files by the --out pattern, standard output, or measurement rows.
 class RecordOutput {
 public:
-    RecordOutput(const Command &command, const record::Record &named)
-        : m_pattern(command.run.out), m_measure(command.run.measure), m_withB(named.channels == 2)
+    RecordOutput(const Command &command, int channels)
+        : m_pattern(command.run.out), m_measure(command.run.measure), m_withB(channels == 2)
     {
     }
 
@@ -113,16 +132,17 @@ std::string progressText(int number, int count, int received, int expected)
 
 int runScopeCapture(const Command &command, Console &console)
 {
-    const record::Record named = namedSettings(command);
-    const CaptureFunction capture = captureFunction(named);
-    const int expected = record::expectedReplyBytes(named.board, named.channels);
+    const record::Board board = *scopeBoard(command.action);
+    const CaptureFunction capture = captureFunction(board, command.scope);
+    const int channels = capturedChannels(record::descriptor(board), command.scope);
+    const int expected = record::expectedReplyBytes(board, channels);
 
-    RecordOutput output(command, named);
+    RecordOutput output(command, channels);
     output.check();
     BoardSession session(console);
-    if (!session.open(command.run.port, kScopeLine))
+    if (!session.open(command.run.port, scopeLine(board)))
         return kExitPortNotOpen;
-    session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(named.board, command.scope.timebase)));
+    session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(board, command.scope.timebase)));
     output.open();
     // Back to back, a capture's output is written while the next capture runs; with a
     // pause between captures, at once, so that it never waits for the pause.

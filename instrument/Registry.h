@@ -8,7 +8,8 @@
 
 namespace instrument {
 
-// Every scope board, in the order the programs list them.
+// Every scope board, in the order the programs list them; record::Board numbers them in
+// this order.
 std::span<const ScopeBoard *const> scopeBoards();
 // The board of that name, or nullptr.
 const ScopeBoard *findScopeBoard(std::string_view name);

@@ -1,9 +1,12 @@
-// What a scope board is, in one constant per board: its name, the size of its records and
-// how its window's capture cycle runs. Each scope core defines its own (kBoard) and the
-// registry lists them, so that the shared machinery asks the list instead of testing which
-// board it has. Plain C++, no dependencies.
+// What a scope board is, in one constant per board: its name, the size of its records, its
+// line, its timebases, the settings its record header carries and how its window's capture
+// cycle runs. Each scope core defines its own (kBoard) and the registry lists them, so that
+// the shared machinery asks the list instead of testing which board it has. Plain C++, no
+// dependencies.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace instrument {
@@ -20,10 +23,53 @@ struct CycleRules {
     bool singleShotStops;
 };
 
+// One timebase button. The time per sample is the quotient of two exact integers, so that
+// a sample's time (sample * numerator / denominator) is the double nearest the true time.
+struct Timebase {
+    std::string_view caption;          // as the button shows it, e.g. "25us/Teil"
+    std::int64_t sampleTimeNumerator = 0;
+    std::int64_t sampleTimeDenominator = 1;   // seconds per sample = numerator / denominator
+    std::uint8_t requestBits = 0;      // the timebase's bits in the request's control byte
+    std::int32_t delayWord = 0;        // the request's delay word, where the board has one
+
+    constexpr double secondsPerSample() const
+    {
+        return double(sampleTimeNumerator) / double(sampleTimeDenominator);
+    }
+    constexpr double sampleTime(int sample) const
+    {
+        return double(sample * sampleTimeNumerator) / double(sampleTimeDenominator);
+    }
+};
+
+// The settings a record's header carries after the edge, in this order. `Channels` only
+// where the channels are a setting; the board's first read of a reply is `Threshold` or
+// `Head`.
+enum class HeaderKey { Channels, Threshold, Level, Head };
+
 struct ScopeBoard {
     std::string_view name;      // "tarnel": in record files, file names and on the command line
     int samplesPerChannel;
     CycleRules cycle;
+    std::string_view lineMode;  // the mode string after the port's name: ",38400,N,8,1"
+    std::span<const Timebase> timebases;
+    std::span<const HeaderKey> headerKeys;
+    HeaderKey firstRead;        // which header key holds the reply's first byte
+    int channels = 2;           // channels of a capture where the header names none
+    int startLevel = 0;         // the trigger level of a capture that names none, where it has one
+
+    constexpr bool carries(HeaderKey key) const
+    {
+        for (const HeaderKey k : headerKeys)
+            if (k == key)
+                return true;
+        return false;
+    }
+    // Bytes of a whole reply: the first read and every channel's samples.
+    constexpr int replyBytes(int chosenChannels) const
+    {
+        return 1 + samplesPerChannel * (carries(HeaderKey::Channels) ? chosenChannels : channels);
+    }
 };
 
 } // namespace instrument

@@ -1,24 +1,39 @@
 // Board facts of a record and its time stamps.
 #include "Record.h"
 
+#include "instrument/Registry.h"
+
 #include <cstdio>
 
 namespace record {
 
+const instrument::ScopeBoard &descriptor(Board board)
+{
+    return *instrument::scopeBoards()[std::size_t(board)];
+}
+
+std::optional<Board> boardNamed(std::string_view name)
+{
+    const auto boards = instrument::scopeBoards();
+    for (std::size_t i = 0; i < boards.size(); ++i)
+        if (boards[i]->name == name)
+            return Board(i);
+    return std::nullopt;
+}
+
 int rowCount(Board board)
 {
-    return board == Board::Tarnel ? 2050 : 451;
+    return descriptor(board).samplesPerChannel;
 }
 
 std::string_view boardName(Board board)
 {
-    return board == Board::Tarnel ? "tarnel" : "borvis";
+    return descriptor(board).name;
 }
 
 int expectedReplyBytes(Board board, int channels)
 {
-    // The first byte is the threshold (tarnel) or the head byte (borvis).
-    return 1 + rowCount(board) * (board == Board::Borvis ? 2 : channels);
+    return descriptor(board).replyBytes(channels);
 }
 
 Timestamp now()

@@ -9,14 +9,18 @@
 
 #include "ReplyVerdict.h"
 
+#include "instrument/ScopeBoard.h"
+
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace record {
 
+// A scope board, by its place in the registry's list (instrument/Registry.h).
 enum class Board { Tarnel, Borvis };
 enum class TriggerSource { A, B, Ext };
 enum class Edge { Rising, Falling };
@@ -48,6 +52,11 @@ struct Record {
 
     bool operator==(const Record &) const = default;
 };
+
+// The board's descriptor: every fact of a board below is read from it.
+const instrument::ScopeBoard &descriptor(Board board);
+// The board whose descriptor has that name, or nullopt.
+std::optional<Board> boardNamed(std::string_view name);
 
 // Samples per channel: 2050 for tarnel, 451 for borvis.
 int rowCount(Board board);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <istream>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +27,27 @@ std::string number(double value)
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+}
+
+using instrument::HeaderKey;
+
+// A setting of the header: its key, the record's field and the values the reader accepts.
+struct HeaderField {
+    std::string_view name;
+    std::int32_t Record::*value;
+    std::int32_t low, high;
+};
+
+HeaderField headerField(HeaderKey key)
+{
+    // The first read of a reply that never came is the no-data value, hence -1.
+    switch (key) {
+    case HeaderKey::Channels: return {"channels", &Record::channels, 1, 2};
+    case HeaderKey::Threshold: return {"threshold", &Record::threshold, kNoData, 255};
+    case HeaderKey::Level: return {"level", &Record::level, 0, 255};
+    case HeaderKey::Head: return {"head", &Record::head, kNoData, 255};
+    }
+    throw std::logic_error("unknown header key");
 }
 
 std::string_view sourceName(TriggerSource source)
@@ -206,8 +228,8 @@ std::int32_t parseSample(int number, std::string_view field)
 
 std::string formatRecord(const Record &r)
 {
-    const bool tarnel = r.board == Board::Tarnel;
-    const bool withB = !tarnel || r.channels == 2;
+    const instrument::ScopeBoard &board = descriptor(r.board);
+    const bool withB = !board.carries(HeaderKey::Channels) || r.channels == 2;
     std::string out;
     out.reserve(std::size_t(rowCount(r.board)) * 24 + 512);
     out += kMagic;
@@ -217,13 +239,8 @@ std::string formatRecord(const Record &r)
     out += "\n# seconds_per_sample: " + number(r.secondsPerSample);
     out += "\n# trigger_source: " + std::string(sourceName(r.triggerSource));
     out += "\n# edge: " + std::string(r.edge == Edge::Rising ? "rising" : "falling");
-    if (tarnel) {
-        out += "\n# channels: " + std::to_string(r.channels);
-        out += "\n# threshold: " + std::to_string(r.threshold);
-    } else {
-        out += "\n# level: " + std::to_string(r.level);
-        out += "\n# head: " + std::to_string(r.head);
-    }
+    for (const HeaderKey key : board.headerKeys)
+        out += "\n# " + std::string(headerField(key).name) + ": " + std::to_string(r.*headerField(key).value);
     out += "\n# reply: " + framing::describe(r.reply);
     out += withB ? "\nindex,time_s,A,B\n" : "\nindex,time_s,A\n";
     const int rows = rowCount(r.board);
@@ -252,12 +269,10 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     Record r;
     int n = 2;
     const std::string_view board = reader.header(n, "board");
-    if (board == "tarnel")
-        r.board = Board::Tarnel;
-    else if (board == "borvis")
-        r.board = Board::Borvis;
-    else
+    const std::optional<Board> named = boardNamed(board);
+    if (!named)
         fail(Problem::UnknownBoard, n, board);
+    r.board = *named;
     if (expected && *expected != r.board)
         fail(Problem::OtherBoard, n, board, [&](RecordError &e) {
             e.expected = boardName(*expected);
@@ -302,14 +317,11 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else
         fail(Problem::BadEdge, n, edge);
 
-    // The first read of a reply that never came is the no-data value, hence -1.
-    if (r.board == Board::Tarnel) {
-        r.channels = reader.headerInt(++n, "channels", 1, 2);
-        r.threshold = reader.headerInt(++n, "threshold", kNoData, 255);
-    } else {
-        r.channels = 2;
-        r.level = reader.headerInt(++n, "level", 0, 255);
-        r.head = reader.headerInt(++n, "head", kNoData, 255);
+    const instrument::ScopeBoard &descriptorOfFile = descriptor(r.board);
+    r.channels = descriptorOfFile.channels;
+    for (const HeaderKey key : descriptorOfFile.headerKeys) {
+        const HeaderField field = headerField(key);
+        r.*field.value = reader.headerInt(++n, field.name, field.low, field.high);
     }
     const int replyLine = ++n;
     r.reply = parseReply(n, reader.header(n, "reply"), expectedReplyBytes(r.board, r.channels));
@@ -364,7 +376,7 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     const auto present = [](const std::vector<std::int32_t> &samples) {
         return std::count_if(samples.begin(), samples.end(), [](std::int32_t v) { return v != kNoData; });
     };
-    const std::int32_t first = r.board == Board::Tarnel ? r.threshold : r.head;
+    const std::int32_t first = r.*headerField(descriptorOfFile.firstRead).value;
     const long long values = (first != kNoData) + present(r.a) + present(r.b);
     if (values != r.reply.received)
         fail(Problem::SamplesDisagreeWithReply, replyLine, {}, [&](RecordError &e) {

@@ -96,23 +96,31 @@ int timebaseIndex(const Record &record)
 
 tarnel::CaptureSettings tarnelSettings(const Record &record)
 {
-    tarnel::CaptureSettings settings;
-    settings.Zeitbasis = timebaseIndex(record);
-    settings.Linienabstand = tarnel::kTimebases[settings.Zeitbasis].linienabstand;
-    settings.Triggerquelle = sourceValue(record.triggerSource, tarnel::kSourceA,
-                                         tarnel::kSourceB, tarnel::kSourceExternal);
-    settings.Flanke = record.edge == Edge::Falling ? tarnel::kEdgeFalling : tarnel::kEdgeRising;
-    settings.ZweiKanal = record.channels == 2 ? 1 : 0;
-    return settings;
+    return tarnelSettings(timebaseIndex(record), record.triggerSource, record.edge, record.channels);
 }
 
 borvis::CaptureSettings borvisSettings(const Record &record)
 {
+    return borvisSettings(timebaseIndex(record), record.triggerSource, record.edge);
+}
+
+tarnel::CaptureSettings tarnelSettings(int timebase, TriggerSource source, Edge edge, int channels)
+{
+    tarnel::CaptureSettings settings;
+    settings.Zeitbasis = timebase;
+    settings.Linienabstand = tarnel::kTimebases.at(std::size_t(timebase)).linienabstand;
+    settings.Triggerquelle = sourceValue(source, tarnel::kSourceA, tarnel::kSourceB, tarnel::kSourceExternal);
+    settings.Flanke = edge == Edge::Falling ? tarnel::kEdgeFalling : tarnel::kEdgeRising;
+    settings.ZweiKanal = channels == 2 ? 1 : 0;
+    return settings;
+}
+
+borvis::CaptureSettings borvisSettings(int timebase, TriggerSource source, Edge edge)
+{
     borvis::CaptureSettings settings;
-    borvis::applyTimebase(settings, borvis::kTimebases[timebaseIndex(record)]);
-    settings.Triggerquelle = sourceValue(record.triggerSource, borvis::kSourceA,
-                                         borvis::kSourceB, borvis::kSourceExternal);
-    settings.Flanke = record.edge == Edge::Falling ? borvis::kEdgeFalling : borvis::kEdgeRising;
+    borvis::applyTimebase(settings, borvis::kTimebases.at(std::size_t(timebase)));
+    settings.Triggerquelle = sourceValue(source, borvis::kSourceA, borvis::kSourceB, borvis::kSourceExternal);
+    settings.Flanke = edge == Edge::Falling ? borvis::kEdgeFalling : borvis::kEdgeRising;
     return settings;
 }
 

@@ -5,6 +5,7 @@
 //   toRecord(settings, werte, threshold, reply, captured)   tarnel capture -> Record
 //   toRecord(settings, werte, level, result, captured)      borvis capture -> Record
 //   tarnelSettings(record) / borvisSettings(record)         the settings the file names
+//   tarnelSettings(timebase, source, edge, channels)        the same from the settings alone
 //   timebaseIndex(record)                                   which timebase button to click
 //   copySamples(record, werte)                              the file's samples into the core's
 //                                                           arrays (tarnel: B only when 2 ch)
@@ -27,6 +28,9 @@ int timebaseIndex(const Record &record);
 
 tarnel::CaptureSettings tarnelSettings(const Record &record);
 borvis::CaptureSettings borvisSettings(const Record &record);
+// The same from the settings alone, as a command line names them.
+tarnel::CaptureSettings tarnelSettings(int timebase, TriggerSource source, Edge edge, int channels);
+borvis::CaptureSettings borvisSettings(int timebase, TriggerSource source, Edge edge);
 
 void copySamples(const Record &record, tarnel::Record &werte);
 void copySamples(const Record &record, borvis::Record &werte);

@@ -1,5 +1,5 @@
-// The two scopes' timebases as the record file names them: the button's caption and the
-// time per sample (tarnel: caption's time / line spacing; borvis: caption's time / 15).
+// The scopes' timebases as the record file names them: the button's caption and the time
+// per sample, from the board's descriptor.
 #pragma once
 
 #include "Record.h"

@@ -8,9 +8,12 @@
 
 namespace ui {
 
-ComChoice::ComChoice(LineThread &line, int markedItem, std::function<void(int item)> showMarked)
+ComChoice::ComChoice(LineThread &line, std::string_view lineMode, int markedItem,
+                     std::function<void(int item)> showMarked)
     : m_line(line), m_markedItem(markedItem), m_showMarked(std::move(showMarked))
 {
+    for (std::size_t item = 0; item < kComPorts.size(); ++item)
+        m_modes[item] = kComPorts[item].port + std::string(lineMode);
 }
 
 void ComChoice::mark(int item)
@@ -21,8 +24,8 @@ void ComChoice::mark(int item)
 
 bool ComChoice::openNow(int item, OpenFailure &failure)
 {
-    const auto [opened, why] = m_line.runNow([item](SerialLine &line) {
-        const bool opened = line.OPENCOM(kComPorts[item].mode) != 0;
+    const auto [opened, why] = m_line.runNow([mode = m_modes[item]](SerialLine &line) {
+        const bool opened = line.OPENCOM(mode) != 0;
         return std::pair{opened, opened ? OpenFailure{} : line.lastOpenFailure()};
     });
     failure = why;
@@ -48,14 +51,14 @@ void ComChoice::pick(int item)
         return;
     mark(item);
     m_line.post(
-        [item](SerialLine &line) {
+        [item, modes = m_modes](SerialLine &line) {
             PickOutcome outcome;
-            outcome.pickedOpened = line.OPENCOM(kComPorts[item].mode) != 0;
+            outcome.pickedOpened = line.OPENCOM(modes[item]) != 0;
             if (outcome.pickedOpened)
                 return outcome;
             outcome.failures[item] = line.lastOpenFailure();
             const int other = 1 - item;
-            outcome.otherOpened = line.OPENCOM(kComPorts[other].mode) != 0;
+            outcome.otherOpened = line.OPENCOM(modes[other]) != 0;
             if (!outcome.otherOpened)
                 outcome.failures[other] = line.lastOpenFailure();
             return outcome;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -13,13 +15,13 @@ class LineThread;
 
 struct ComPort {
     const char *item;      // the radio group's item
-    const char *mode;      // OPENCOM's mode string
+    const char *port;      // the start of OPENCOM's mode string; the board's line mode follows
     const char *failure;   // message when the item's port does not open
 };
 
 inline constexpr std::array<ComPort, 2> kComPorts{{
-    {"Com1", "COM1,38400,N,8,1", "Öffnen der Com1 fehlgeschlagen"},
-    {"Com2", "COM2,38400,N,8,1", "Öffnen der Com2 fehlgeschlagen"},
+    {"Com1", "COM1", "Öffnen der Com1 fehlgeschlagen"},
+    {"Com2", "COM2", "Öffnen der Com2 fehlgeschlagen"},
 }};
 
 // Start-up message when neither port opens.
@@ -37,7 +39,9 @@ struct PickOutcome {
 // on the line thread.
 class ComChoice {
 public:
-    ComChoice(LineThread &line, int markedItem, std::function<void(int item)> showMarked);
+    // `lineMode` follows the port's name in the mode strings: the board's ",38400,N,8,1".
+    ComChoice(LineThread &line, std::string_view lineMode, int markedItem,
+              std::function<void(int item)> showMarked);
 
     int markedItem() const { return m_markedItem; }
 
@@ -63,6 +67,7 @@ private:
     void showOutcome(int picked, const PickOutcome &outcome);
 
     LineThread &m_line;
+    std::array<std::string, 2> m_modes;   // OPENCOM's mode string, by item
     int m_markedItem;
     std::function<void(int item)> m_showMarked;
 };

@@ -14,7 +14,7 @@ namespace ui {
 ScopeSession::ScopeSession(QWidget &window, ScopeWindow &scope, SerialLine &line,
                            const instrument::ScopeBoard &board, ScopeControls controls)
     : m_scope(scope), m_board(board), m_line(line),
-      m_comChoice(m_line, controls.firstComItem, std::move(controls.showComItem)),
+      m_comChoice(m_line, board.lineMode, controls.firstComItem, std::move(controls.showComItem)),
       m_progress(*controls.statusLine, m_line), m_timer(new QTimer(&window))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));

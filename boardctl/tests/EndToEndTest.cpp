@@ -298,7 +298,7 @@ TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
             const Outcome run = runBoardctl({"spectrum", path("rec.csv"), "--window", window});
             ASSERT_EQ(run.code, 0) << run.err;
             const std::vector<std::string> rows = linesOf(run.out);
-            const int samples = record::rowCount(c.model == "tarnel" ? record::Board::Tarnel : record::Board::Borvis);
+            const int samples = record::rowCount(*record::boardNamed(c.model));
             ASSERT_EQ(rows.size(), std::size_t(samples / 2 + 2)) << c.model;
             EXPECT_EQ(rows[0], c.header);
             EXPECT_EQ(fieldsOf(rows[1])[0], "0");

@@ -28,25 +28,29 @@ struct CaptureSettings {
     std::uint8_t Zeitbit3 = 0;       // 8 from 10 ms per division on
 };
 
+// Samples drawn per division: a sample stands for the division's time / 15.
+inline constexpr std::int64_t kSamplesPerDivision = 15;
+
 struct Timebase {
     std::string_view caption;  // time per division (of 15 sample intervals)
     std::int32_t Verzoegerung;
     std::uint8_t Zeitbit4;
     std::uint8_t Zeitbit3;
+    std::int64_t microsecondsPerDivision;   // the caption's time
 };
 
 // The delay words do not scale with the captions; the board expects exactly these.
 inline constexpr std::array<Timebase, 10> kTimebases{{
-    {"50us/Teil", 0, 0, 0},
-    {"100us/Teil", 3, 0, 0},
-    {"200us/Teil", 9, 0, 0},
-    {"500us/Teil", 25, 0, 0},
-    {"1ms/Teil", 52, 16, 0},
-    {"2ms/Teil", 106, 16, 0},
-    {"5ms/Teil", 272, 16, 0},
-    {"10ms/Teil", 555, 16, 8},
-    {"20ms/Teil", 1120, 16, 8},
-    {"50ms/Teil", 2200, 16, 8},
+    {"50us/Teil", 0, 0, 0, 50},
+    {"100us/Teil", 3, 0, 0, 100},
+    {"200us/Teil", 9, 0, 0, 200},
+    {"500us/Teil", 25, 0, 0, 500},
+    {"1ms/Teil", 52, 16, 0, 1'000},
+    {"2ms/Teil", 106, 16, 0, 2'000},
+    {"5ms/Teil", 272, 16, 0, 5'000},
+    {"10ms/Teil", 555, 16, 8, 10'000},
+    {"20ms/Teil", 1120, 16, 8, 20'000},
+    {"50ms/Teil", 2200, 16, 8, 50'000},
 }};
 
 inline void applyTimebase(CaptureSettings &settings, const Timebase &timebase)

@@ -5,10 +5,27 @@
 
 #include "instrument/ScopeBoard.h"
 
+#include <array>
+
 namespace tarnel {
+
+// The timebase table in the shared form: a sample per pixel column, and the timebase's
+// index in bits 4-7 of the control byte.
+inline constexpr auto kBoardTimebases = [] {
+    std::array<instrument::Timebase, kTimebases.size()> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {kTimebases[i].caption, kTimebases[i].nanosecondsPerSample, 1'000'000'000,
+                    Steuerbyte(0, 0, std::int32_t(i), 0), 0};
+    return table;
+}();
+
+inline constexpr std::array kHeaderKeys{instrument::HeaderKey::Channels,
+                                        instrument::HeaderKey::Threshold};
 
 // The timer is off while a capture runs, 50 ms from the end of one pass to the next
 // capture; a single shot always leaves the scope stopped.
-inline constexpr instrument::ScopeBoard kBoard{"tarnel", kSamplesPerChannel, {50, true, true}};
+inline constexpr instrument::ScopeBoard kBoard{
+    "tarnel", kSamplesPerChannel, {50, true, true}, ",38400,N,8,1",
+    kBoardTimebases, kHeaderKeys, instrument::HeaderKey::Threshold};
 
 } // namespace tarnel

@@ -53,7 +53,7 @@ public:
 
     record::Board recordBoard() const
     {
-        return m_board.name == "tarnel" ? record::Board::Tarnel : record::Board::Borvis;
+        return *record::boardNamed(m_board.name);
     }
 
     ui::CaptureJob prepareCapture() override
