@@ -21,7 +21,8 @@ inline constexpr auto kBoardTimebases = [] {
     return table;
 }();
 
-inline constexpr std::array kHeaderKeys{instrument::HeaderKey::Level, instrument::HeaderKey::Head};
+// A plain array: mingw-w64 links a deduced std::array here as two different definitions.
+inline constexpr instrument::HeaderKey kHeaderKeys[]{instrument::HeaderKey::Level, instrument::HeaderKey::Head};
 
 // The window's start level as a number.
 inline constexpr int kStartLevel = [] {

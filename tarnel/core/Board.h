@@ -19,8 +19,9 @@ inline constexpr auto kBoardTimebases = [] {
     return table;
 }();
 
-inline constexpr std::array kHeaderKeys{instrument::HeaderKey::Channels,
-                                        instrument::HeaderKey::Threshold};
+// A plain array: mingw-w64 links a deduced std::array here as two different definitions.
+inline constexpr instrument::HeaderKey kHeaderKeys[]{instrument::HeaderKey::Channels,
+                                                     instrument::HeaderKey::Threshold};
 
 // The timer is off while a capture runs, 50 ms from the end of one pass to the next
 // capture; a single shot always leaves the scope stopped.
