@@ -2,7 +2,7 @@
 #include "Quantities.h"
 
 #include "Measurements.h"
-#include "Spectrum.h"
+#include "Fourier.h"
 
 namespace measure {
 

@@ -9,7 +9,7 @@
 //   gridStepHertz(500'000) -> 50'000       gridStepHertz(150'000) -> 20'000
 #pragma once
 
-#include "Spectrum.h"
+#include "Fourier.h"
 
 #include <QColor>
 #include <QSize>

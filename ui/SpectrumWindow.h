@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ShownSamples.h"
-#include "Spectrum.h"
+#include "Fourier.h"
 #include "ToolWindow.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The file names of the --out pattern, the row log that grows row by row, and the
 // measurement rows.
 #include "MeasureRows.h"
-#include "SpectrumRows.h"
+#include "FrequencyRows.h"
 #include "OutputFiles.h"
 #include "TempFolder.h"
 

@@ -1,10 +1,10 @@
-// The spectrum part of scope_bench: both channels of a Tarnel-sized and a Borvis-sized
+// The spectrum figures of scope_bench: both channels of a Tarnel-sized and a Borvis-sized
 // record, the FFTW plan of each length made once and reused, as after every capture.
 #include "ScopeBenches.h"
 
 #include "BenchTiming.h"
 #include "Quantities.h"
-#include "Spectrum.h"
+#include "Fourier.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "SpectrumRows.h"
+#include "FrequencyRows.h"
 
 #include "CsvNumber.h"
-#include "Spectrum.h"
+#include "Fourier.h"
 
 #include <array>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "ExitStatus.h"
 #include "RecordInput.h"
 #include "FileMessages.h"
-#include "SpectrumRows.h"
+#include "FrequencyRows.h"
 
 #include "AtomicFile.h"
 #include "FileError.h"

@@ -9,7 +9,7 @@
 // gives its amplitude, whatever the window: no scalloping loss, and no bias of an
 // interpolation formula over the bins alone (a quadratic fit on their log magnitude misses
 // by up to a sixth of a bin with the rectangular window).
-#include "Spectrum.h"
+#include "Fourier.h"
 
 #include "Measurements.h"
 
