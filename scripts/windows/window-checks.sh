@@ -224,14 +224,17 @@ pendra_checks() {
     window=$(find_window pendra.exe "$pendra_title" 60) \
         || { check_failed "pendra.exe: the window did not open: $(cat "$run/pendra.wine.log")"; return; }
 
-    # Text5 shows the digital inputs as a number: one bit at a time, moving on.
+    # Text5 shows the digital inputs as a number: one bit at a time, moving on. The bit comes
+    # round every 2 s and a copy takes its own while, so samples a fixed pause apart can all
+    # land on the same bit: the pauses differ, and sampling goes on until two bits are seen.
     status=0
-    for _ in 1 2 3 4 5; do
+    for pause in 0.3 0.55 0.8 0.4 0.65 0.9 0.35 0.7; do
         # shellcheck disable=SC2086
         din=$(field_text "$window" $pendra_client $pendra_text5) || { status=1; break; }
         values+=("$din")
         case $din in 1|2|4|8|16|32|64|128) ;; *) status=1 ;; esac
-        sleep 0.6
+        [ "${#values[@]}" -ge 5 ] && [ "$(printf '%s\n' "${values[@]}" | sort -u | wc -l)" -ge 2 ] && break
+        sleep "$pause"
     done
     [ "$(printf '%s\n' "${values[@]}" | sort -u | wc -l)" -ge 2 ] || status=1
     verdict "$status" "pendra.exe: the digital inputs shown as the board runs its bit: ${values[*]}" \
