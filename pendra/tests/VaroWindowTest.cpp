@@ -297,6 +297,31 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputsOfAFullReplyOnly)
     }
 }
 
+// A value selected in an input field stays selected while the polls bring the same value,
+// so that it can be copied; a new value replaces it.
+TEST_F(VaroWindowTest, PollsKeepASelectionInAFieldWhoseValueStays)
+{
+    open({"COM1"});
+    const std::deque<int> reply{0, 0, 0, 0, 0, 0, 0, 0, 4};
+    line.answers = reply;
+    tick();
+    auto *inputs = child<QLineEdit>("Text5");
+    auto *ainA = child<QLineEdit>("Text1");
+    inputs->selectAll();
+    ainA->selectAll();
+
+    line.answers = reply;
+    tick();
+    EXPECT_EQ(inputs->selectedText(), "4");
+    EXPECT_EQ(ainA->selectedText(), "0 V");
+
+    line.answers = {0, 0, 0, 0, 0, 0, 0, 0, 8};
+    tick();
+    EXPECT_EQ(inputs->text(), "8");
+    EXPECT_FALSE(inputs->hasSelectedText());
+    EXPECT_EQ(ainA->selectedText(), "0 V");
+}
+
 // Beside "VARO Interface" the caption says what is wrong with the board, for as long as it
 // is, and nothing once a reply came whole.
 TEST_F(VaroWindowTest, CaptionSaysWhatIsWrongWithTheBoard)

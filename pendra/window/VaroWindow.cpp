@@ -58,6 +58,15 @@ QString text(const std::string &value)
     return QString::fromStdString(value);
 }
 
+// Shows a polled value. Setting the same text again would drop what the user selected in
+// the field, on every poll: only a changed value is set.
+void showPolled(QLineEdit &field, const std::string &value)
+{
+    const QString shown = text(value);
+    if (field.text() != shown)
+        field.setText(shown);
+}
+
 // The stored captions of the check boxes; the boxes are too small for them to show.
 QString checkCaption(int number)
 {
@@ -364,13 +373,13 @@ void VARO::showCaption()
 
 void VARO::showReadings(int outputValue, const PollReadings &readings)
 {
-    Text8->setText(text(NumberText(outputValue)));
+    showPolled(*Text8, NumberText(outputValue));
     const InputsShown shown = inputsShown(readings);
     for (std::size_t row = 0; row < m_pictures.size(); ++row) {
         m_pictures[row]->setShapeWidthTwips(shown.barWidthsTwips[row]);
-        m_analogTexts[row]->setText(text(shown.voltTexts[row]));
+        showPolled(*m_analogTexts[row], shown.voltTexts[row]);
     }
-    Text5->setText(text(shown.dinText));
+    showPolled(*Text5, shown.dinText);
     for (int bit = 0; bit < 8; ++bit)
         m_inputBoxes[bit]->setChecked(shown.dinBits[bit]);
 }
