@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,7 +24,7 @@ constexpr double kLineBaud = 38400;
 // The look for bytes beyond a reply: four byte times.
 constexpr double kTailLookUs = bench::lineTimeUs(4, kLineBaud);
 constexpr int kBackToBackCaptures = 500;
-constexpr int kLaunchRuns = 7;
+constexpr int kLaunchRuns = 15;
 
 struct Figure {
     std::string name;
@@ -115,19 +116,6 @@ void addWakeUps(std::vector<Figure> &figures, const TarnelLimits &tarnel)
     }
 }
 
-std::optional<double> medianLaunchUs(bench::WindowMapping &display, const std::string &program,
-                                     const std::vector<std::string> &env)
-{
-    std::vector<double> times;
-    for (int run = 0; run < kLaunchRuns; ++run) {
-        const std::optional<double> us = display.launchToMapped(program, env);
-        if (!us)
-            return std::nullopt;
-        times.push_back(*us);
-    }
-    return bench::median(times);
-}
-
 void addLaunches(std::vector<Figure> &figures)
 {
     bench::WindowMapping display;
@@ -139,29 +127,42 @@ void addLaunches(std::vector<Figure> &figures)
     const std::string folder = bench::ownFolder();
     // On the display, whatever platform this bench's own window used.
     const std::string xcb = "QT_QPA_PLATFORM=xcb";
-    const std::optional<double> empty = medianLaunchUs(display, folder + "/empty_window", {xcb});
-    const std::optional<double> emptyNoBus =
-        medianLaunchUs(display, folder + "/empty_window", {xcb, "DBUS_SESSION_BUS_ADDRESS=disabled:"});
-    if (!empty || !emptyNoBus)
-        throw std::runtime_error("the empty window did not map");
-    struct Program {
-        const char *name;
-        const char *board;
+    struct Launchee {
+        std::string name;
+        std::vector<std::string> env;
+        std::unique_ptr<BoardServer> board;
+        std::vector<double> times;
     };
-    for (const Program program : {Program{"tarnel", "tarnel"}, Program{"borvis", "borvis"},
-                                  Program{"pendra", "varo"}}) {
+    std::vector<Launchee> launchees;
+    launchees.push_back({"empty_window", {xcb}, nullptr, {}});
+    launchees.push_back({"empty_window", {xcb, "DBUS_SESSION_BUS_ADDRESS=disabled:"}, nullptr, {}});
+    for (const auto &[program, board] : {std::pair{"tarnel", "tarnel"}, std::pair{"borvis", "borvis"},
+                                         std::pair{"pendra", "varo"}}) {
         std::ostringstream ignored;
-        BoardServer board(makeBoardModel(program.board, ignored), {.fast = true});
-        const std::optional<double> us =
-            medianLaunchUs(display, folder + "/" + program.name,
-                           {xcb, "SERIAL_COM1=" + board.devicePath(), "SERIAL_COM2=/nonexistent/COM2"});
-        if (!us)
-            throw std::runtime_error(std::string(program.name) + " did not map its window");
-        figures.push_back({std::string("Launch to mapped window, ") + program.name,
-                           ms(*us) + format(" = %.2fx", *us / *empty), "-",
-                           ms(*empty) + " empty window" + format(" (%.2fx of one without D-Bus,", *us / *emptyNoBus)
-                               + " " + ms(*emptyNoBus) + ")",
-                           "<= 1.3x", *us / *empty <= 1.3});
+        auto server = std::make_unique<BoardServer>(makeBoardModel(board, ignored), BoardServerOptions{.fast = true});
+        launchees.push_back({program,
+                             {xcb, "SERIAL_COM1=" + server->devicePath(), "SERIAL_COM2=/nonexistent/COM2"},
+                             std::move(server), {}});
+    }
+    // Round after round, each program once a round: a machine that slows down for a while
+    // slows them all alike, and the ratios compare like with like.
+    for (int run = 0; run < kLaunchRuns; ++run) {
+        for (Launchee &launchee : launchees) {
+            const std::optional<double> us = display.launchToMapped(folder + "/" + launchee.name, launchee.env);
+            if (!us)
+                throw std::runtime_error(launchee.name + " did not map its window");
+            launchee.times.push_back(*us);
+        }
+    }
+    const double empty = bench::median(launchees[0].times);
+    const double emptyNoBus = bench::median(launchees[1].times);
+    for (std::size_t i = 2; i < launchees.size(); ++i) {
+        const double us = bench::median(launchees[i].times);
+        figures.push_back({"Launch to mapped window, " + launchees[i].name, ms(us) + format(" = %.2fx", us / empty),
+                           "-",
+                           ms(empty) + " empty window" + format(" (%.2fx of one without D-Bus,", us / emptyNoBus)
+                               + " " + ms(emptyNoBus) + ")",
+                           "<= 1.3x", us / empty <= 1.3});
     }
 }
 
