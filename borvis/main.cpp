@@ -1,8 +1,10 @@
 // Borvis: the two-channel scope program. One window on one serial port; the window opens
 // the port itself and the program closes nothing of its own at the end.
 #include "AppIcon.h"
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "SerialPort.h"
+#include "SessionBus.h"
 #include "TForm1.h"
 #include "Termination.h"
 #include "Translations.h"
@@ -12,12 +14,14 @@
 
 int main(int argc, char **argv)
 {
+    ui::startReadingFontConfiguration();
+    ui::markMissingSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Borvis"));
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);
-    QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/borvis.svg")));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/borvis.svg"));
     QApplication::setDesktopFileName(QStringLiteral("borvis"));
     ui::closeWindowsOnTermination();
     SerialPort port;

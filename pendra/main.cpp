@@ -1,7 +1,9 @@
 // Pendra: the control panel of the VARO I/O board on COM1 or COM2.
 #include "AppIcon.h"
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "SerialPort.h"
+#include "SessionBus.h"
 #include "Termination.h"
 #include "Translations.h"
 #include "VaroWindow.h"
@@ -11,12 +13,14 @@
 
 int main(int argc, char **argv)
 {
+    ui::startReadingFontConfiguration();
+    ui::markMissingSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pendra"));
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::English);
-    QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/pendra.svg")));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/pendra.svg"));
     QApplication::setDesktopFileName(QStringLiteral("pendra"));
     ui::closeWindowsOnTermination();
     SerialPort port;

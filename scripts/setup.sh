@@ -14,12 +14,13 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # qt6-translations-l10n: Qt's own dialogs in the windows' language; libfftw3-dev: the spectra;
 # libqcustomplot-dev: Pendra's History chart; qt6-charts-dev and libqt6opengl6-dev (which Qt
 # Charts' CMake files ask for): only the benchmark that compares that chart with Qt Charts;
-# libcli11-dev: boardctl's command line.
+# libcli11-dev: boardctl's command line; libfontconfig-dev: the windows read the font
+# configuration ahead of Qt.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                     libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
                     libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
-                    libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev)
+                    libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev libfontconfig-dev)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
 # Wine with its own faces for dialogs and frames, GoogleTest's sources for the cross build,

@@ -1,7 +1,9 @@
 // The Tarnel scope program: one window on one serial port.
 #include "AppIcon.h"
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "SerialPort.h"
+#include "SessionBus.h"
 #include "TForm1.h"
 #include "Termination.h"
 #include "Translations.h"
@@ -11,12 +13,14 @@
 
 int main(int argc, char **argv)
 {
+    ui::startReadingFontConfiguration();
+    ui::markMissingSessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);
-    QApplication::setWindowIcon(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel.svg"));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     ui::closeWindowsOnTermination();
     SerialPort port;

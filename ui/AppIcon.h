@@ -12,4 +12,10 @@ namespace ui {
 // made from that SVG when the program is built; a null icon when it has none.
 QIcon appIcon(const QString &svgResource);
 
+// Makes `appIcon(svgResource)` the icon of the program's windows once its event loop runs.
+// Drawing the icon at every size and handing the images to the window system takes about
+// as long as building a window: the first window shows without waiting for it, and takes
+// the icon a moment later.
+void setAppIconOnceRunning(const QString &svgResource);
+
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "PaintBox.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,16 +22,26 @@ long long floorDivide(Integer numerator, long long denominator)
 } // namespace
 
 PaintBox::PaintBox(QSize size, QColor empty, QWidget *parent)
-    : QWidget(parent), m_image(size, QImage::Format_RGB32), m_empty(empty.rgb())
+    : QWidget(parent), m_size(size), m_empty(empty.rgb())
 {
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_image.fill(m_empty);
+}
+
+QImage &PaintBox::canvas() const
+{
+    if (m_image.isNull()) {
+        m_image = QImage(m_size, QImage::Format_RGB32);
+        m_image.fill(m_empty);
+    }
+    return m_image;
 }
 
 void PaintBox::clear()
 {
-    m_image.fill(m_empty);
+    // Nothing drawn yet: the area is empty as it is.
+    if (!m_image.isNull())
+        m_image.fill(m_empty);
     update();
 }
 
@@ -49,7 +60,7 @@ void PaintBox::lineTo(int x, int y)
     const bool alongX = std::llabs(dx) >= std::llabs(dy);
     const long long start = alongX ? x0 : y0;
     const long long direction = (alongX ? dx : dy) > 0 ? 1 : -1;
-    const long long extent = alongX ? m_image.width() : m_image.height();
+    const long long extent = alongX ? m_size.width() : m_size.height();
     // Steps t in [0, steps) whose coordinate start + direction * t lies in [0, extent).
     long long first = 0, last = steps - 1;
     if (direction > 0) {
@@ -61,12 +72,13 @@ void PaintBox::lineTo(int x, int y)
     }
     const long long minorStart = alongX ? y0 : x0;
     const long long minorDelta = alongX ? dy : dx;
-    const long long minorExtent = alongX ? m_image.height() : m_image.width();
+    const long long minorExtent = alongX ? m_size.height() : m_size.width();
     // 2 * minorDelta * t + steps needs 128 bits only for lines of more than 2^30 pixels.
     const bool fitsIn64Bits = std::llabs(minorDelta) < (1LL << 30) && steps < (1LL << 31);
     // One pointer for the whole line: scanLine() checks for sharing on every call.
-    QRgb *const pixels = reinterpret_cast<QRgb *>(m_image.bits());
-    const qsizetype rowPixels = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QImage &image = canvas();
+    QRgb *const pixels = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype rowPixels = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (long long t = first; t <= last; ++t) {
         const long long major = start + direction * t;
         const long long minor = minorStart +
@@ -83,14 +95,15 @@ void PaintBox::lineTo(int x, int y)
 
 void PaintBox::fillSpan(int left, int top, int right, int bottom, QRgb color)
 {
+    QImage &image = canvas();
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, m_image.width());
-    bottom = std::min(bottom, m_image.height());
+    right = std::min(right, image.width());
+    bottom = std::min(bottom, image.height());
     if (right <= left)
         return;
     for (int y = top; y < bottom; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         std::fill(row + left, row + right, color);
     }
 }
@@ -110,16 +123,19 @@ void PaintBox::rectangle(int left, int top, int right, int bottom)
 void PaintBox::paintWith(const std::function<void(QPainter &)> &draw)
 {
     {
-        QPainter painter(&m_image);
+        QPainter painter(&canvas());
         draw(painter);
     }
     update();
 }
 
-void PaintBox::paintEvent(QPaintEvent *)
+void PaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    if (m_image.isNull())
+        painter.fillRect(event->rect(), QColor(m_empty));
+    else
+        painter.drawImage(0, 0, m_image);
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // A drawing area that keeps its picture in an off-screen image of its own size. The
 // drawing methods draw into the image at once; a repaint only copies the image to the
-// screen, so the picture survives being covered. Coordinates are pixels of the box,
+// screen, so the picture survives being covered. The image is made at the first drawing:
+// until then the area paints its empty colour, and a window opens without waiting for it. Coordinates are pixels of the box,
 // origin at the top left; whatever falls outside is cut off at the edge.
 #pragma once
 
@@ -34,16 +35,19 @@ public:
     // Whatever else a picture needs, such as text: `draw` paints on the image.
     void paintWith(const std::function<void(QPainter &)> &draw);
 
-    const QImage &image() const { return m_image; }
-    QColor pixelColor(int x, int y) const { return m_image.pixelColor(x, y); }
+    const QImage &image() const { return canvas(); }
+    QColor pixelColor(int x, int y) const { return canvas().pixelColor(x, y); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void fillSpan(int left, int top, int right, int bottom, QRgb color);
+    // The image, made and filled with the empty colour when first asked for.
+    QImage &canvas() const;
 
-    QImage m_image;
+    QSize m_size;
+    mutable QImage m_image;
     QRgb m_empty;
     QRgb m_pen = qRgb(0, 0, 0);
     QRgb m_brush = qRgb(255, 255, 255);

@@ -52,10 +52,6 @@ RecordActions::RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine
                              ScopeView view, std::function<void(const record::Record &)> applyRecord)
     : QObject(&window), m_window(window), m_area(area), m_statusLine(statusLine),
       m_view(std::move(view)), m_applyRecord(std::move(applyRecord)),
-      m_measurements(new MeasurementWindow(&window)),
-      m_spectrum(new SpectrumWindow(&window, m_view,
-                                    [this] { return proposedName(QStringLiteral("png"), QStringLiteral("spektrum")); })),
-      m_xy(new XyWindow(&window, m_view, [this] { return proposedName(QStringLiteral("png"), QStringLiteral("xy")); })),
       m_cursors(new CursorOverlay(area, statusLine, m_view))
 {
     saveRecordAction = addAction("saveRecord", "Aufnahme speichern…",
@@ -68,15 +64,11 @@ RecordActions::RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine
     copyPictureAction = addAction("copyPicture", "Bild kopieren",
                                   QKeySequence(Qt::CTRL | Qt::Key_C), &RecordActions::copyPicture);
     measurementsAction = addToolAction("measurements", "Messwerte", QKeySequence(Qt::CTRL | Qt::Key_M),
-                                       *m_measurements, &RecordActions::toggleMeasurements);
+                                       &RecordActions::toggleMeasurements);
     spectrumAction = addToolAction("spectrum", "Spektrum", QKeySequence(Qt::CTRL | Qt::Key_F),
-                                   *m_spectrum, &RecordActions::toggleSpectrum);
-    xyAction = addToolAction("xy", "XY-Darstellung", QKeySequence(Qt::CTRL | Qt::Key_Y), *m_xy,
+                                   &RecordActions::toggleSpectrum);
+    xyAction = addToolAction("xy", "XY-Darstellung", QKeySequence(Qt::CTRL | Qt::Key_Y),
                              &RecordActions::toggleXy);
-    // The tool windows' keys open and close each other; each new window saves its own
-    // picture with Ctrl+Shift+S, so the scope's other actions stay out of them.
-    for (ToolWindow *tool : std::initializer_list<ToolWindow *>{m_spectrum, m_xy})
-        tool->addActions({measurementsAction, spectrumAction, xyAction});
     saveRecordAction->setEnabled(false);
     area.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -92,28 +84,69 @@ QAction *RecordActions::addAction(const char *objectName, const char *text,
     connect(action, &QAction::triggered, this, guard(this, handler));
     m_window.addAction(action);
     m_area.addAction(action);
-    // The shortcuts work from the measurement window too, Ctrl+M closing it.
-    m_measurements->addAction(action);
     return action;
 }
 
 QAction *RecordActions::addToolAction(const char *objectName, const char *text, QKeySequence shortcut,
-                                      ToolWindow &tool, void (RecordActions::*handler)())
+                                      void (RecordActions::*handler)())
 {
     QAction *action = addAction(objectName, text, shortcut, handler);
     action->setCheckable(true);
-    tool.onHidden = [action] { action->setChecked(false); };
     return action;
+}
+
+void RecordActions::adopt(ToolWindow &tool, QAction &action, const QList<QAction *> &actions)
+{
+    tool.onHidden = [&action] { action.setChecked(false); };
+    tool.addActions(actions);
+}
+
+MeasurementWindow &RecordActions::measurementWindow()
+{
+    if (!m_measurements) {
+        m_measurements = new MeasurementWindow(&m_window);
+        // All the scope's shortcuts work from the measurement window, Ctrl+M closing it.
+        adopt(*m_measurements, *measurementsAction,
+              {saveRecordAction, openRecordAction, savePictureAction, copyPictureAction,
+               measurementsAction, spectrumAction, xyAction});
+    }
+    return *m_measurements;
+}
+
+SpectrumWindow &RecordActions::spectrumWindow()
+{
+    if (!m_spectrum) {
+        m_spectrum = new SpectrumWindow(&m_window, m_view, [this] {
+            return proposedName(QStringLiteral("png"), QStringLiteral("spektrum"));
+        });
+        // The tool windows' keys open and close each other; the window saves its own picture
+        // with Ctrl+Shift+S, so the scope's other actions stay out of it.
+        adopt(*m_spectrum, *spectrumAction, {measurementsAction, spectrumAction, xyAction});
+    }
+    return *m_spectrum;
+}
+
+XyWindow &RecordActions::xyWindow()
+{
+    if (!m_xy) {
+        m_xy = new XyWindow(&m_window, m_view,
+                            [this] { return proposedName(QStringLiteral("png"), QStringLiteral("xy")); });
+        adopt(*m_xy, *xyAction, {measurementsAction, spectrumAction, xyAction});
+    }
+    return *m_xy;
 }
 
 void RecordActions::shownChanged()
 {
     const record::Record *shown = m_view.shownRecord();
     saveRecordAction->setEnabled(shown != nullptr);
-    if (m_measurements->isVisible())
+    // A window not yet built is not open either.
+    if (m_measurements && m_measurements->isVisible())
         m_measurements->showValues(shown, m_view.shownSpan());
-    m_spectrum->refresh();
-    m_xy->refresh();
+    if (m_spectrum)
+        m_spectrum->refresh();
+    if (m_xy)
+        m_xy->refresh();
     m_cursors->shownChanged();
 }
 
@@ -185,22 +218,24 @@ void RecordActions::toggle(ToolWindow &tool, QAction &action, const std::functio
 
 void RecordActions::toggleMeasurements()
 {
-    toggle(*m_measurements, *measurementsAction, [this] {
-        m_measurements->showValues(m_view.shownRecord(), m_view.shownSpan());
-        m_measurements->placeBeside(m_window);
+    MeasurementWindow &measurements = measurementWindow();
+    toggle(measurements, *measurementsAction, [this, &measurements] {
+        measurements.showValues(m_view.shownRecord(), m_view.shownSpan());
+        measurements.placeBeside(m_window);
     });
 }
 
 void RecordActions::toggleSpectrum()
 {
-    toggle(*m_spectrum, *spectrumAction,
-           [this] { m_spectrum->placeBeside(m_window, ToolWindow::Place::Below); });
+    SpectrumWindow &spectrum = spectrumWindow();
+    toggle(spectrum, *spectrumAction,
+           [this, &spectrum] { spectrum.placeBeside(m_window, ToolWindow::Place::Below); });
 }
 
 void RecordActions::toggleXy()
 {
-    toggle(*m_xy, *xyAction,
-           [this] { m_xy->placeBeside(m_window, ToolWindow::Place::Right, m_measurements); });
+    XyWindow &xy = xyWindow();
+    toggle(xy, *xyAction, [this, &xy] { xy.placeBeside(m_window, ToolWindow::Place::Right, m_measurements); });
 }
 
 } // namespace ui

@@ -18,6 +18,7 @@
 
 #include "ShownSamples.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -68,16 +69,20 @@ public:
     QAction *spectrumAction = nullptr;
     QAction *xyAction = nullptr;
 
-    MeasurementWindow &measurementWindow() const { return *m_measurements; }
-    SpectrumWindow &spectrumWindow() const { return *m_spectrum; }
-    XyWindow &xyWindow() const { return *m_xy; }
+    // The tool windows, each built when it is first asked for: a scope opens faster without
+    // windows it may never show.
+    MeasurementWindow &measurementWindow();
+    SpectrumWindow &spectrumWindow();
+    XyWindow &xyWindow();
     CursorOverlay &cursors() const { return *m_cursors; }
 
 private:
     QAction *addAction(const char *objectName, const char *text, QKeySequence shortcut,
                        void (RecordActions::*handler)());
     QAction *addToolAction(const char *objectName, const char *text, QKeySequence shortcut,
-                           ToolWindow &tool, void (RecordActions::*handler)());
+                           void (RecordActions::*handler)());
+    // A tool window just built: its close button unticks `action`, and `actions` work in it.
+    void adopt(ToolWindow &tool, QAction &action, const QList<QAction *> &actions);
     // Opens the tool window beside the scope, or closes it.
     void toggle(ToolWindow &tool, QAction &action, const std::function<void()> &place);
 
@@ -86,9 +91,9 @@ private:
     QLabel &m_statusLine;
     ScopeView m_view;
     std::function<void(const record::Record &)> m_applyRecord;
-    MeasurementWindow *m_measurements;
-    SpectrumWindow *m_spectrum;
-    XyWindow *m_xy;
+    MeasurementWindow *m_measurements = nullptr;
+    SpectrumWindow *m_spectrum = nullptr;
+    XyWindow *m_xy = nullptr;
     CursorOverlay *m_cursors;
 };
 

@@ -20,11 +20,34 @@ public:
     }
 };
 
+class CaptionGapStyle : public WholeCaptionStyle {
+public:
+    explicit CaptionGapStyle(int gap) : WholeCaptionStyle(nullptr), m_gap(gap) {}
+
+    // The base style places an option button's caption through this metric.
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return m_gap;
+        return WholeCaptionStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_gap;
+};
+
 } // namespace
 
 QStyle *wholeCaptionStyle(QStyle *base)
 {
     return new WholeCaptionStyle(base);
+}
+
+QStyle *captionGapStyle(int gap, QObject *owner)
+{
+    auto *style = new CaptionGapStyle(gap);
+    style->setParent(owner);
+    return style;
 }
 
 void useWholeCaptions()

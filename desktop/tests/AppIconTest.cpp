@@ -4,8 +4,10 @@
 // conversion would show in Explorer, the Start menu and the title bar.
 #include "AppIcon.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,5 +51,16 @@ TEST(AppIcon, EachProgramsIconDrawsAtTheSizesAskedFor)
     EXPECT_TRUE(ui::appIcon(QStringLiteral(":/icons/none.svg")).isNull());
 }
 #endif
+
+// The icon is drawn once the event loop runs, and then every window has it.
+TEST(AppIcon, TheIconSetOnceRunningReachesAWindowShownBefore)
+{
+    QWidget window;
+    window.show();
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel.svg"));
+    EXPECT_TRUE(window.windowIcon().isNull());
+    QApplication::processEvents();
+    expectDrawn(window.windowIcon());
+}
 
 } // namespace

@@ -6,7 +6,39 @@
 #include <QAction>
 #include <QPointer>
 
+#include <memory>
+#include <optional>
+
 namespace pendra {
+
+namespace {
+
+// The window, built when it is first opened: the panel opens faster without it.
+struct HistoryTool {
+    QWidget &panel;
+    const History &history;
+    QAction &action;
+    QPointer<HistoryWindow> window;
+    std::optional<Timestamp> lastPoll;
+
+    HistoryWindow &shown()
+    {
+        if (!window) {
+            window = new HistoryWindow(history, &panel);
+            window->onHidden = [action = QPointer<QAction>(&action)] {
+                if (action)
+                    action->setChecked(false);
+            };
+            // Ctrl+H closes it from the History window too.
+            window->addAction(&action);
+            if (lastPoll)
+                window->polled(*lastPoll);
+        }
+        return *window;
+    }
+};
+
+} // namespace
 
 std::function<void(Timestamp)> addHistoryTool(QWidget &panel, const History &history)
 {
@@ -15,26 +47,25 @@ std::function<void(Timestamp)> addHistoryTool(QWidget &panel, const History &his
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setCheckable(true);
-    auto *window = new HistoryWindow(history, &panel);
-    window->onHidden = [action = QPointer<QAction>(action)] {
-        if (action)
-            action->setChecked(false);
-    };
-    QObject::connect(action, &QAction::triggered, window, [window, action, &panel] {
+    auto tool = std::make_shared<HistoryTool>(HistoryTool{panel, history, *action, {}, {}});
+    QObject::connect(action, &QAction::triggered, &panel, [tool] {
         ui::guarded([&] {
-            if (window->isVisible()) {
-                window->hide();
+            HistoryWindow &window = tool->shown();
+            if (window.isVisible()) {
+                window.hide();
                 return;
             }
-            window->placeBeside(panel);
-            window->show();
-            action->setChecked(true);
+            window.placeBeside(tool->panel);
+            window.show();
+            tool->action.setChecked(true);
         });
     });
     panel.addAction(action);
-    // Ctrl+H closes it from the History window too.
-    window->addAction(action);
-    return [window](Timestamp time) { window->polled(time); };
+    return [tool](Timestamp time) {
+        tool->lastPoll = time;
+        if (tool->window)
+            tool->window->polled(time);
+    };
 }
 
 } // namespace pendra

@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
+#include "WholeCaptions.h"
 #include "WindowFrame.h"
 
 #include <QButtonGroup>
@@ -68,14 +69,14 @@ void TForm1::buildControls()
     // Each set of option buttons is a group of its own: one button always checked, and a
     // click on the checked one leaves it so.
     auto *timebaseGroup = new QButtonGroup(this);
+    QStyle *timebaseStyle = ui::captionGapStyle(kTimebaseCaptionGap, this);
     for (int index = 0; index < int(RadioButtons.size()); ++index) {
         const QByteArray name = "RadioButton" + QByteArray::number(index + 1);
         RadioButtons[index] = ui::makeOption(*timebaseGroup, index, this, name.constData(),
                                              tarnel::kTimebases[index].caption, timebaseButton(index));
         RadioButtons[index]->setFont(ui::makeFont(
             index < kArialTimebaseButtons ? kArial : kDefaultFamily, kTimebaseFontPx));
-        RadioButtons[index]->setStyleSheet(
-            QStringLiteral("QRadioButton { spacing: %1px; }").arg(kTimebaseCaptionGap));
+        RadioButtons[index]->setStyle(timebaseStyle);
     }
 
     const QFont labelFont = ui::makeFont(kArial, kLabelFontPx, true);

@@ -96,4 +96,17 @@ TEST(PaintBoxTest, RepaintShowsTheStoredPicture)
     EXPECT_EQ(shown.pixelColor(5, 6), kEmpty);
 }
 
+// Before the first drawing the area has no image of its own yet: it shows, copies and
+// clears as empty all the same.
+TEST(PaintBoxTest, AnAreaNeverDrawnShowsItsEmptyColour)
+{
+    ui::PaintBox box(QSize(20, 10), kEmpty);
+    box.clear();
+    EXPECT_EQ(box.grab().toImage().pixelColor(19, 9), kEmpty);
+    const QImage copied = box.image();
+    EXPECT_EQ(copied.size(), QSize(20, 10));
+    EXPECT_EQ(copied.pixelColor(0, 0), kEmpty);
+    EXPECT_EQ(copied.pixelColor(19, 9), kEmpty);
+}
+
 } // namespace

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,24 @@ TEST(WholeCaptions, ACaptionWiderThanItsRoomReachesTheButtonsEdgesUnderEachStyle
     // The fault it mends: Windows' style alone cuts the caption short of the edge.
     const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
     EXPECT_EQ(inkAtLeftEdge(drawnButton(windows.get()), 2), 0);
+}
+
+// The caption of an option button stands the given gap right of its round box, where the base
+// style lays the button out.
+TEST(WholeCaptions, AnOptionButtonsCaptionStandsTheGapFromItsBox)
+{
+    QObject owner;
+    QRadioButton button(QStringLiteral("75ms/T."));
+    button.resize(61, 17);
+    for (const int gap : {2, 9}) {
+        SCOPED_TRACE(gap);
+        button.setStyle(ui::captionGapStyle(gap, &owner));
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        const QRect box = button.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, &button);
+        const QRect caption = button.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &button);
+        EXPECT_EQ(caption.left() - box.right() - 1, gap);
+    }
 }
 
 } // namespace
