@@ -224,11 +224,14 @@ pendra_checks() {
     window=$(find_window pendra.exe "$pendra_title" 60) \
         || { check_failed "pendra.exe: the window did not open: $(cat "$run/pendra.wine.log")"; return; }
 
-    # Text5 shows the digital inputs as a number: one bit at a time, moving on. The bit comes
-    # round every 2 s and a copy takes its own while, so samples a fixed pause apart can all
-    # land on the same bit: the pauses differ, and sampling goes on until two bits are seen.
+    # Text5 shows the digital inputs as a number: one bit at a time, moving on. The panel
+    # polls every 500 ms and sees every other bit, so the number comes round every 2 s. A
+    # copy takes its own while (often whole seconds: each poll that changes the number drops
+    # the selection it copies), so samples a fixed pause apart can all land on the same
+    # number: the pauses step through the poll's four places, and sampling goes on until two
+    # numbers are seen.
     status=0
-    for pause in 0.3 0.55 0.8 0.4 0.65 0.9 0.35 0.7; do
+    for pause in 0.55 1.05 1.55 0.55 1.05 1.55 0.55 1.05; do
         # shellcheck disable=SC2086
         din=$(field_text "$window" $pendra_client $pendra_text5) || { status=1; break; }
         values+=("$din")
