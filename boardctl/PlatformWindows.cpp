@@ -37,6 +37,10 @@ BOOL WINAPI onConsoleEvent(DWORD event)
     case CTRL_BREAK_EVENT:
         g_interrupted = true;
         interruptWaker().set();
+        // The main thread now ends the process; this thread waits for that rather than
+        // ending itself at the same moment (under Wine that race at times took the whole
+        // process down with SIGKILL, exit 137 instead of 130: 4 of 20 runs).
+        ::Sleep(INFINITE);
         return TRUE;
     case CTRL_CLOSE_EVENT:
         g_interrupted = true;
