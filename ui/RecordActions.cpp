@@ -10,7 +10,7 @@
 #include "PictureFile.h"
 #include "RecordFile.h"
 #include "ReplyStatus.h"
-#include "SpectrumWindow.h"
+#include "FrequencyWindow.h"
 #include "XyWindow.h"
 
 #include <QAction>
@@ -113,10 +113,10 @@ MeasurementWindow &RecordActions::measurementWindow()
     return *m_measurements;
 }
 
-SpectrumWindow &RecordActions::spectrumWindow()
+FrequencyWindow &RecordActions::frequencyWindow()
 {
     if (!m_spectrum) {
-        m_spectrum = new SpectrumWindow(&m_window, m_view, [this] {
+        m_spectrum = new FrequencyWindow(&m_window, m_view, [this] {
             return proposedName(QStringLiteral("png"), QStringLiteral("spektrum"));
         });
         // The tool windows' keys open and close each other; the window saves its own picture
@@ -227,7 +227,7 @@ void RecordActions::toggleMeasurements()
 
 void RecordActions::toggleSpectrum()
 {
-    SpectrumWindow &spectrum = spectrumWindow();
+    FrequencyWindow &spectrum = frequencyWindow();
     toggle(spectrum, *spectrumAction,
            [this, &spectrum] { spectrum.placeBeside(m_window, ToolWindow::Place::Below); });
 }

@@ -33,7 +33,7 @@ namespace ui {
 class CursorOverlay;
 class MeasurementWindow;
 class PaintBox;
-class SpectrumWindow;
+class FrequencyWindow;
 class ToolWindow;
 class XyWindow;
 
@@ -72,7 +72,7 @@ public:
     // The tool windows, each built when it is first asked for: a scope opens faster without
     // windows it may never show.
     MeasurementWindow &measurementWindow();
-    SpectrumWindow &spectrumWindow();
+    FrequencyWindow &frequencyWindow();
     XyWindow &xyWindow();
     CursorOverlay &cursors() const { return *m_cursors; }
 
@@ -92,7 +92,7 @@ private:
     ScopeView m_view;
     std::function<void(const record::Record &)> m_applyRecord;
     MeasurementWindow *m_measurements = nullptr;
-    SpectrumWindow *m_spectrum = nullptr;
+    FrequencyWindow *m_spectrum = nullptr;
     XyWindow *m_xy = nullptr;
     CursorOverlay *m_cursors;
 };

@@ -9,8 +9,8 @@
 #include "RecordActions.h"
 #include "RecordingMessages.h"
 #include "ScriptedFiles.h"
-#include "SpectrumPlot.h"
-#include "SpectrumWindow.h"
+#include "FrequencyPlot.h"
+#include "FrequencyWindow.h"
 #include "XyPlot.h"
 #include "XyWindow.h"
 
@@ -61,7 +61,7 @@ bool sameColor(const QImage &image, int x, int y, QColor color)
 // The topmost pixel of `color` inside the spectrum's grid, as (column, row).
 std::optional<QPoint> topmost(const QImage &image, QColor color)
 {
-    using namespace spectrumplot;
+    using namespace frequencyplot;
     for (int y = kPlotTop + 1; y < kPlotTop + kPlotHeight; ++y)
         for (int x = kPlotLeft + 1; x < kPlotLeft + kPlotWidth - 1; ++x)
             if (sameColor(image, x, y, color))
@@ -120,10 +120,10 @@ protected:
 
 TEST_F(ToolWindowsTest, SpectrumShowsEachChannelsPeakAtItsColumnOverTheDbGrid)
 {
-    using namespace spectrumplot;
+    using namespace frequencyplot;
     showRecord();
     actions->spectrumAction->trigger();
-    SpectrumWindow &spectrum = actions->spectrumWindow();
+    FrequencyWindow &spectrum = actions->frequencyWindow();
     ASSERT_TRUE(spectrum.isVisible());
     EXPECT_TRUE(actions->spectrumAction->isChecked());
     const QImage image = spectrum.plot().image();
@@ -169,7 +169,7 @@ TEST_F(ToolWindowsTest, SpectrumShowsEachChannelsPeakAtItsColumnOverTheDbGrid)
 
 TEST_F(ToolWindowsTest, SpectrumComputesOnlyWhileOpenAndFollowsRecordWindowAndChannels)
 {
-    SpectrumWindow &spectrum = actions->spectrumWindow();
+    FrequencyWindow &spectrum = actions->frequencyWindow();
     showRecord();
     EXPECT_FALSE(spectrum.spectrum(0)) << "nothing computed while closed";
     const QImage closed = spectrum.plot().image();
@@ -202,10 +202,10 @@ TEST_F(ToolWindowsTest, SpectrumComputesOnlyWhileOpenAndFollowsRecordWindowAndCh
 
 TEST_F(ToolWindowsTest, FrequencyCursorsShowDeltaFStayAfterReleaseAndAClickClearsThem)
 {
-    using namespace spectrumplot;
+    using namespace frequencyplot;
     showRecord();
     actions->spectrumAction->trigger();
-    SpectrumWindow &spectrum = actions->spectrumWindow();
+    FrequencyWindow &spectrum = actions->frequencyWindow();
     PaintBox &plot = spectrum.plot();
     const int from = columnOfHertz(10'000, kNyquist), to = columnOfHertz(30'000, kNyquist);
 
@@ -314,7 +314,7 @@ TEST_F(ToolWindowsTest, ToolWindowsOpenBesideTheScopeOnTheScreenAndCloseByTheirK
     const QRect scope = window.frameGeometry();
     const QRect screen = window.screen()->availableGeometry();
     const QWidget &measurements = actions->measurementWindow();
-    const QWidget &spectrum = actions->spectrumWindow();
+    const QWidget &spectrum = actions->frequencyWindow();
     const QWidget &xy = actions->xyWindow();
     EXPECT_GT(measurements.x(), scope.right());
     EXPECT_EQ(measurements.y(), scope.top());
@@ -346,7 +346,7 @@ TEST_F(ToolWindowsTest, PicturesAreSavedExactlyAsShownWithTheirOwnNames)
     actions->xyAction->trigger();
     ScriptedFiles files;
     for (auto [action, plot, name, proposed] :
-         {std::tuple{actions->spectrumWindow().savePictureAction, &actions->spectrumWindow().plot(),
+         {std::tuple{actions->frequencyWindow().savePictureAction, &actions->frequencyWindow().plot(),
                      "spectrum.png", "borvis-2026-12-16-145502-spektrum.png"},
           std::tuple{actions->xyWindow().savePictureAction, &actions->xyWindow().plot(), "xy.png",
                      "borvis-2026-12-16-145502-xy.png"}}) {

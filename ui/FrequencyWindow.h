@@ -1,5 +1,5 @@
 // "Spektrum": a tool window beside a scope with the spectrum of each shown channel over the
-// whole record (SpectrumPlot), a choice of the window function (Hann at first), and
+// whole record (FrequencyPlot), a choice of the window function (Hann at first), and
 // frequency cursors: a drag sets two lines whose frequencies and Δf the line under the
 // picture shows; they stay until a click clears them. Hovering shows the frequency and the
 // levels under the pointer. "Bild speichern…" (context menu, Ctrl+Shift+S here) writes the
@@ -23,10 +23,10 @@ namespace ui {
 class CursorPair;
 class PaintBox;
 
-class SpectrumWindow : public ToolWindow {
+class FrequencyWindow : public ToolWindow {
 public:
     // `pictureName` proposes the file name of "Bild speichern…".
-    SpectrumWindow(QWidget *scope, ScopeView view, std::function<QString()> pictureName);
+    FrequencyWindow(QWidget *scope, ScopeView view, std::function<QString()> pictureName);
 
     // Recomputes and redraws from the shown record, while the window is open.
     void refresh() override;

@@ -1,4 +1,4 @@
-#include "SpectrumPlot.h"
+#include "FrequencyPlot.h"
 
 #include "Colors.h"
 #include "Format.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace ui::spectrumplot {
+namespace ui::frequencyplot {
 namespace {
 
 constexpr int kPlotRight = kPlotLeft + kPlotWidth;    // one past the last column
@@ -168,4 +168,4 @@ void draw(PaintBox &box, const Picture &picture)
     });
 }
 
-} // namespace ui::spectrumplot
+} // namespace ui::frequencyplot

@@ -1,11 +1,11 @@
-#include "SpectrumWindow.h"
+#include "FrequencyWindow.h"
 
 #include "Colors.h"
 #include "CursorPair.h"
 #include "Format.h"
 #include "PaintBox.h"
 #include "PictureFile.h"
-#include "SpectrumPlot.h"
+#include "FrequencyPlot.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,7 +57,7 @@ QString frequencyHoverText(double hertz, const std::array<std::optional<measure:
     return parts.join(QString::fromLatin1(kSeparator));
 }
 
-SpectrumWindow::SpectrumWindow(QWidget *scope, ScopeView view, std::function<QString()> pictureName)
+FrequencyWindow::FrequencyWindow(QWidget *scope, ScopeView view, std::function<QString()> pictureName)
     : ToolWindow(scope, QStringLiteral("Spektrum")), m_view(std::move(view))
 {
     auto *layout = new QVBoxLayout(this);
@@ -75,7 +75,7 @@ SpectrumWindow::SpectrumWindow(QWidget *scope, ScopeView view, std::function<QSt
     choiceRow->addStretch();
     layout->addLayout(choiceRow);
 
-    m_plot = new PaintBox(spectrumplot::kImageSize, Qt::white, this);
+    m_plot = new PaintBox(frequencyplot::kImageSize, Qt::white, this);
     m_plot->setObjectName(QStringLiteral("spectrumPlot"));
     layout->addWidget(m_plot);
     m_readout = new QLabel(this);
@@ -85,7 +85,7 @@ SpectrumWindow::SpectrumWindow(QWidget *scope, ScopeView view, std::function<QSt
     m_readout->setMinimumHeight(m_readout->fontMetrics().height() + 6);
     layout->addWidget(m_readout);
 
-    using namespace spectrumplot;
+    using namespace frequencyplot;
     m_cursors = new CursorPair(
         *m_plot,
         {[this](int column) { return hertzAtColumn(column, nyquistHertz()); },
@@ -98,34 +98,34 @@ SpectrumWindow::SpectrumWindow(QWidget *scope, ScopeView view, std::function<QSt
     connect(m_windowChoice, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
 }
 
-measure::WindowFunction SpectrumWindow::windowFunction() const
+measure::WindowFunction FrequencyWindow::windowFunction() const
 {
     return measure::WindowFunction(m_windowChoice->currentData().toInt());
 }
 
-const std::optional<measure::ChannelSpectrum> &SpectrumWindow::spectrum(int channel) const
+const std::optional<measure::ChannelSpectrum> &FrequencyWindow::spectrum(int channel) const
 {
     return m_spectra[std::size_t(channel)];
 }
 
-QString SpectrumWindow::readout() const
+QString FrequencyWindow::readout() const
 {
     return m_readout->text();
 }
 
-double SpectrumWindow::nyquistHertz() const
+double FrequencyWindow::nyquistHertz() const
 {
     return m_secondsPerSample > 0 ? 1 / (2 * m_secondsPerSample) : 0;
 }
 
-void SpectrumWindow::refresh()
+void FrequencyWindow::refresh()
 {
     if (!isVisible())
         return;
     const record::Record *shown = m_view.shownRecord();
     m_spectra = {};
     m_secondsPerSample = shown ? shown->secondsPerSample : 0;
-    spectrumplot::Picture picture;
+    frequencyplot::Picture picture;
     picture.window = windowFunction();
     picture.nyquistHertz = nyquistHertz();
     if (shown) {
@@ -143,19 +143,19 @@ void SpectrumWindow::refresh()
         picture.message = QStringLiteral("Keine Aufnahme");
         m_cursors->clear();
     }
-    spectrumplot::draw(*m_plot, picture);
+    frequencyplot::draw(*m_plot, picture);
     m_cursors->rescale();
     updateReadout();
 }
 
-void SpectrumWindow::updateReadout()
+void FrequencyWindow::updateReadout()
 {
     const std::optional<int> column = m_cursors->hoverColumn();
     if (const auto values = m_cursors->values())
         m_readout->setText(frequencyCursorText(values->first, values->second));
     else if (column && nyquistHertz() > 0)
         m_readout->setText(
-            frequencyHoverText(spectrumplot::hertzAtColumn(*column, nyquistHertz()), m_spectra));
+            frequencyHoverText(frequencyplot::hertzAtColumn(*column, nyquistHertz()), m_spectra));
     else
         m_readout->clear();
 }

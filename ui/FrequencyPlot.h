@@ -21,7 +21,7 @@ namespace ui {
 
 class PaintBox;
 
-namespace spectrumplot {
+namespace frequencyplot {
 
 inline constexpr int kPlotLeft = 46;
 inline constexpr int kPlotTop = 24;           // under the line of the window and the peaks
@@ -56,5 +56,5 @@ struct Picture {
 
 void draw(PaintBox &box, const Picture &picture);
 
-} // namespace spectrumplot
+} // namespace frequencyplot
 } // namespace ui
