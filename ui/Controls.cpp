@@ -57,8 +57,10 @@ QLabel *makeLabel(QWidget *parent, const char *name, const char *text, const Pla
 QLineEdit *makeEdit(QWidget *parent, const char *name, const char *text, const Place &where,
                     const QFont &font)
 {
-    auto *edit = place(new QLineEdit(QString::fromUtf8(text), parent), name, where);
+    // The text after the font: a line edit lays its text out at once, and would do so twice.
+    auto *edit = place(new QLineEdit(parent), name, where);
     edit->setFont(font);
+    edit->setText(QString::fromUtf8(text));
     return edit;
 }
 
