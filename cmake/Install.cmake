@@ -51,3 +51,9 @@ if(TARGET boardctl)
            COMMAND ${PROJECT_SOURCE_DIR}/man/tests/check-man-pages $<TARGET_FILE:boardctl> ${BOARDHOST_MAN_PAGES})
   set_tests_properties(man_pages PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The network ports' module, which the programs load from ../${BOARDHOST_MODULE_DIR}.
+if(TARGET serial_network_module)
+  install(TARGETS serial_network_module LIBRARY DESTINATION ${BOARDHOST_MODULE_DIR})
+  add_dependencies(installables serial_network_module)
+endif()

@@ -1,11 +1,8 @@
 // The one place that picks a backend for a port's name: a network port by its scheme
-// (rfc2217://, tcp://), else the platform's own serial ports; and the gathering wait of a
-// backend that has no better one.
+// (rfc2217://, tcp://), else the platform's own serial ports.
 #include "PortBackend.h"
 
 #include "NetworkAddress.h"
-
-#include <thread>
 
 #ifdef _WIN32
 #include "Win32Port.h"
@@ -14,7 +11,7 @@
 #endif
 
 #ifdef BOARDHOST_NETWORK_PORTS
-#include "NetworkPort.h"
+#include "NetworkPortModule.h"
 #endif
 
 std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const PortConfig &config,
@@ -22,7 +19,7 @@ std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const Po
 {
     if (isNetworkPortName(device)) {
 #ifdef BOARDHOST_NETWORK_PORTS
-        return NetworkPort::open(device, config, failure);
+        return openNetworkPort(device, config, failure);
 #else
         failure = {OpenFailure::Kind::Other, device,
                    "network ports are not available: this build has no libgensio"};
@@ -34,16 +31,4 @@ std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const Po
 #else
     return PosixPort::open(device, config, failure);
 #endif
-}
-
-PortBackend::IoStatus PortBackend::gather(std::span<unsigned char> into, std::size_t wanted,
-                                          Clock::time_point deadline, std::size_t &count,
-                                          std::string &whyGone)
-{
-    (void)wanted;
-    if (!m_stop)
-        std::this_thread::sleep_until(deadline);
-    else if (m_stop->waitUntil(deadline))
-        return IoStatus::Stopped;
-    return readSome(into, Clock::now(), count, whyGone);
 }
