@@ -47,22 +47,30 @@ std::vector<HistoryColumn> withSilencesAsGaps(const std::vector<HistoryColumn> &
 
 } // namespace
 
-History::History()
-    : m_polls(kHistoryPolls), m_columns(kHistoryColumns), m_columnLength(kDecimatedLength / kHistoryColumns)
-{
-}
+// The rings take their room with the first poll, not when the panel is made: the window
+// comes up without first filling hours of empty history.
+History::History() : m_columnLength(kDecimatedLength / kHistoryColumns) {}
 
 void History::add(Timestamp time, const PollReadings &readings)
 {
-    m_polls[m_next] = {pollOf(time, readings), readings.full()};
-    m_next = (m_next + 1) % m_polls.size();
-    m_count = std::min(m_count + 1, m_polls.size());
+    const Entry entry{pollOf(time, readings), readings.full()};
+    if (m_polls.size() < kHistoryPolls) {
+        if (m_polls.empty())
+            m_polls.reserve(kHistoryPolls);
+        m_polls.push_back(entry);
+    } else {
+        m_polls[m_next] = entry;
+    }
+    m_next = (m_next + 1) % kHistoryPolls;
+    m_count = std::min(m_count + 1, kHistoryPolls);
     addToColumns(time, readings);
 }
 
 void History::addToColumns(Timestamp time, const PollReadings &readings)
 {
     const std::int64_t number = time.time_since_epoch() / m_columnLength;
+    if (m_columns.empty())
+        m_columns.resize(kHistoryColumns);
     Slot &slot = m_columns[std::size_t(number % kHistoryColumns)];
     if (slot.number != number) {
         slot.number = number;
@@ -102,9 +110,9 @@ std::vector<HistoryColumn> History::view(std::size_t span, Timestamp end) const
 std::vector<HistoryColumn> History::pollsIn(Timestamp from, Timestamp to) const
 {
     std::vector<HistoryColumn> points;
-    const std::size_t oldest = (m_next + m_polls.size() - m_count) % m_polls.size();
+    const std::size_t oldest = (m_next + kHistoryPolls - m_count) % kHistoryPolls;
     for (std::size_t i = 0; i < m_count; ++i) {
-        const Entry &entry = m_polls[(oldest + i) % m_polls.size()];
+        const Entry &entry = m_polls[(oldest + i) % kHistoryPolls];
         if (entry.poll.time <= from || entry.poll.time > to)
             continue;
         points.push_back(entry.whole ? singlePoll(entry.poll) : gapBetween(entry.poll.time, entry.poll.time));
@@ -115,6 +123,8 @@ std::vector<HistoryColumn> History::pollsIn(Timestamp from, Timestamp to) const
 std::vector<HistoryColumn> History::columnsIn(Timestamp from, Timestamp to) const
 {
     std::vector<HistoryColumn> columns;
+    if (m_columns.empty())
+        return columns;
     const std::int64_t first = from.time_since_epoch() / m_columnLength + 1;
     const std::int64_t last = to.time_since_epoch() / m_columnLength;
     for (std::int64_t number = std::max(first, last - kHistoryColumns + 1); number <= last; ++number) {

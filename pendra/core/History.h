@@ -96,10 +96,10 @@ private:
     std::vector<HistoryColumn> pollsIn(Timestamp from, Timestamp to) const;
     std::vector<HistoryColumn> columnsIn(Timestamp from, Timestamp to) const;
 
-    std::vector<Entry> m_polls;   // ring of kHistoryPolls
+    std::vector<Entry> m_polls;   // ring of kHistoryPolls, grown to it by the first polls
     std::size_t m_next = 0;       // where the next poll goes
     std::size_t m_count = 0;
-    std::vector<Slot> m_columns;  // ring of kHistoryColumns, by column number
+    std::vector<Slot> m_columns;  // ring of kHistoryColumns by column number, from the first poll
     std::chrono::milliseconds m_columnLength;
 };
 

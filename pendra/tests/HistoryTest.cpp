@@ -153,11 +153,13 @@ TEST(HistoryTest, PollsWithoutReplyAndSilencesAreGaps)
 
 TEST(HistoryTest, MemoryStaysTheSameHoweverLongThePanelPolls)
 {
+    // The rings take their room with the first poll and keep it.
     pendra::History history;
+    history.add(kStart - kPoll, whole({0, 0, 0, 0}, 0));
     const std::size_t atStart = history.bytesHeld();
     const Timestamp after8h = pollFor(history, 8h);
     EXPECT_EQ(history.bytesHeld(), atStart);
-    std::cout << "history memory: " << atStart << " bytes after " << (after8h - kStart) / kPoll + 1
+    std::cout << "history memory: " << atStart << " bytes after " << (after8h - kStart) / kPoll + 2
               << " polls\n";
     // A day later the rings still hold the last 8 h, nothing more.
     Timestamp time = after8h;
