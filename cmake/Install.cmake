@@ -52,8 +52,9 @@ if(TARGET boardctl)
   set_tests_properties(man_pages PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
-# The network ports' module, which the programs load from ../${BOARDHOST_MODULE_DIR}.
-if(TARGET serial_network_module)
-  install(TARGETS serial_network_module LIBRARY DESTINATION ${BOARDHOST_MODULE_DIR})
-  add_dependencies(installables serial_network_module)
-endif()
+# The modules, which the programs load from ../${BOARDHOST_MODULE_DIR}.
+get_property(boardhost_modules GLOBAL PROPERTY BOARDHOST_MODULES)
+foreach(module IN LISTS boardhost_modules)
+  install(TARGETS ${module} LIBRARY DESTINATION ${BOARDHOST_MODULE_DIR})
+  add_dependencies(installables ${module})
+endforeach()

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-// The module's file, in the programs' module folder.
+// The module's file, in the programs' module folder (modules/ProgramModule.h).
 inline constexpr const char *kNetworkPortModule = "libboardhost-network.so";
 // Its entry point: opens the network port `name` as NetworkPort::open does; the caller
 // owns what it returns.
