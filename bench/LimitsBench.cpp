@@ -24,7 +24,8 @@ constexpr double kLineBaud = 38400;
 // The look for bytes beyond a reply: four byte times.
 constexpr double kTailLookUs = bench::lineTimeUs(4, kLineBaud);
 constexpr int kBackToBackCaptures = 500;
-constexpr int kLaunchRuns = 15;
+// Launches of each program for its median: with 15 the ratios moved by 0.05x from run to run.
+constexpr int kLaunchRuns = 25;
 
 struct Figure {
     std::string name;

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);
-    ui::setAppIconOnceRunning(QStringLiteral(":/icons/borvis.svg"));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/borvis"));
     QApplication::setDesktopFileName(QStringLiteral("borvis"));
     ui::closeWindowsOnTermination();
     SerialPort port;

@@ -1,30 +1,18 @@
 # What makes a window program a Windows program: the GUI subsystem (no console window
-# beside it), and a resource with its icon and version. The icon is made at build time from
-# the program's SVG in desktop/ (rsvg-convert draws each size, ImageMagick packs them into
-# one .ico), as Windows' Qt has no SVG module; its name and comment come from the
-# program's desktop entry, so that both systems describe it alike.
+# beside it), and a resource with its icon and version. The icon is the program's PNGs of
+# cmake/Icons.cmake packed into one .ico by ImageMagick, as Windows' Qt has no SVG module;
+# its name and comment come from the program's desktop entry, so that both systems
+# describe it alike.
 enable_language(RC)
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 
-# The sizes Windows picks from: list views, title bars, the Start menu, large icons.
-set(boardhost_icon_sizes 16 24 32 48 64 128 256)
-
-# boardhost_windows_icon(SVG ICO): the command that makes ICO from SVG.
-function(boardhost_windows_icon svg ico)
-  get_filename_component(name ${ico} NAME_WE)
-  set(dir ${CMAKE_BINARY_DIR}/windows/icons/${name})
-  set(commands COMMAND ${CMAKE_COMMAND} -E make_directory ${dir})
-  set(pngs "")
-  foreach(size IN LISTS boardhost_icon_sizes)
-    list(APPEND commands COMMAND ${RSVG_CONVERT} --width ${size} --height ${size}
-                                 --output ${dir}/${size}.png ${svg})
-    list(APPEND pngs ${dir}/${size}.png)
-  endforeach()
-  add_custom_command(OUTPUT ${ico} ${commands}
+# boardhost_windows_icon(PROGRAM ICO): the command that makes ICO from PROGRAM's PNGs.
+function(boardhost_windows_icon program ico)
+  boardhost_icon_pngs(${program} pngs)
+  add_custom_command(OUTPUT ${ico}
                      COMMAND ${IMAGEMAGICK_CONVERT} ${pngs} ${ico}
-                     DEPENDS ${svg}
-                     COMMENT "Making the Windows icon ${name}.ico"
+                     DEPENDS ${pngs}
+                     COMMENT "Making the Windows icon ${program}.ico"
                      VERBATIM)
 endfunction()
 
@@ -42,7 +30,7 @@ endfunction()
 function(boardhost_windows_resource target program)
   set(ico ${CMAKE_BINARY_DIR}/windows/${program}.ico)
   if(NOT TARGET ${program}_windows_icon)
-    boardhost_windows_icon(${PROJECT_SOURCE_DIR}/desktop/${program}.svg ${ico})
+    boardhost_windows_icon(${program} ${ico})
     add_custom_target(${program}_windows_icon DEPENDS ${ico})
 
     set(BOARDHOST_RC_PROGRAM ${program})

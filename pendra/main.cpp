@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::English);
-    ui::setAppIconOnceRunning(QStringLiteral(":/icons/pendra.svg"));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/pendra"));
     QApplication::setDesktopFileName(QStringLiteral("pendra"));
     ui::closeWindowsOnTermination();
     SerialPort port;

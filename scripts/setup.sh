@@ -15,8 +15,9 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # libqcustomplot-dev: Pendra's History chart; qt6-charts-dev and libqt6opengl6-dev (which Qt
 # Charts' CMake files ask for): only the benchmark that compares that chart with Qt Charts;
 # libcli11-dev: boardctl's command line; libfontconfig-dev: the windows read the font
-# configuration ahead of Qt.
-boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
+# configuration ahead of Qt; librsvg2-bin: rsvg-convert draws the windows' icons from their
+# SVGs at build time.
+boardhost_packages=(build-essential cmake pkg-config qt6-base-dev librsvg2-bin libgl-dev libgtest-dev
                     libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
                     libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
@@ -24,10 +25,9 @@ boardhost_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev li
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
 # Wine with its own faces for dialogs and frames, GoogleTest's sources for the cross build,
-# rsvg-convert for the programs' icons, NSIS for the installer and xclip to read what the
-# windows copy.
+# NSIS for the installer and xclip to read what the windows copy.
 boardhost_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest
-                            librsvg2-bin nsis xclip)
+                            nsis xclip)
 
 # boardhost_install_missing [PACKAGE...]: the given packages, by default boardhost_packages.
 boardhost_install_missing() {

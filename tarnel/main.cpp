@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);
-    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel.svg"));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel"));
     QApplication::setDesktopFileName(QStringLiteral("tarnel"));
     ui::closeWindowsOnTermination();
     SerialPort port;

@@ -1,26 +1,19 @@
 #include "AppIcon.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include <QDir>
+#include <QFileInfo>
 
 namespace ui {
 
-QIcon appIcon(const QString &svgResource)
+QIcon appIcon(const QString &iconFolder)
 {
-    // Drawn here rather than left to Qt's SVG icon plugin, so that the program links the
-    // SVG library and no plugin can be missing at run time.
-    QSvgRenderer renderer(svgResource);
     QIcon icon;
-    if (!renderer.isValid())
-        return icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+    const QDir folder(iconFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        // Named for its size, so that nothing is read until a size is asked for.
+        bool isSize = false;
+        const int size = QFileInfo(name).baseName().toInt(&isSize);
+        icon.addFile(folder.filePath(name), isSize ? QSize(size, size) : QSize());
     }
     return icon;
 }

@@ -1,5 +1,5 @@
-// A program's icon from an SVG resource, drawn at the sizes window managers and task bars
-// ask for.
+// A program's icon, drawn from its SVG at build time at the sizes window managers and task
+// bars ask for (cmake/Icons.cmake).
 #pragma once
 
 #include <QIcon>
@@ -7,15 +7,14 @@
 
 namespace ui {
 
-// The icon drawn from `svgResource` (":/icons/tarnel.svg", say); a null icon when the
-// resource is missing or not a valid SVG. On Windows: the program's own icon resource,
-// made from that SVG when the program is built; a null icon when it has none.
-QIcon appIcon(const QString &svgResource);
+// The icon whose PNGs, one per size and named for it ("16.png"), are in the resource
+// folder `iconFolder` (":/icons/tarnel", say); a null icon when there are none. Each size
+// is read when it is first asked for. On Windows: the program's own icon resource, made
+// from the same PNGs when the program is built; a null icon when it has none.
+QIcon appIcon(const QString &iconFolder);
 
-// Makes `appIcon(svgResource)` the icon of the program's windows once its event loop runs.
-// Drawing the icon at every size and handing the images to the window system takes about
-// as long as building a window: the first window shows without waiting for it, and takes
-// the icon a moment later.
-void setAppIconOnceRunning(const QString &svgResource);
+// Makes `appIcon(iconFolder)` the icon of the program's windows once its event loop runs:
+// handing the images to the window system waits until the first window is shown.
+void setAppIconOnceRunning(const QString &iconFolder);
 
 } // namespace ui

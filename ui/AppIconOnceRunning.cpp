@@ -5,9 +5,9 @@
 
 namespace ui {
 
-void setAppIconOnceRunning(const QString &svgResource)
+void setAppIconOnceRunning(const QString &iconFolder)
 {
-    QTimer::singleShot(0, qApp, [svgResource] { QApplication::setWindowIcon(appIcon(svgResource)); });
+    QTimer::singleShot(0, qApp, [iconFolder] { QApplication::setWindowIcon(appIcon(iconFolder)); });
 }
 
 } // namespace ui

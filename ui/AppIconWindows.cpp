@@ -1,6 +1,6 @@
 // On Windows the program's icon is its icon resource IDI_ICON1 (made from the program's
-// SVG at build time, as Windows' Qt has no SVG module): the one Explorer, the Start menu
-// and the task bar show. The SVG resource's name is not needed here.
+// SVG at build time): the one Explorer, the Start menu and the task bar show. The icon
+// folder's name is not needed here.
 #include "AppIcon.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-// Every program's icon draws: a missing file, a broken SVG or a missing SVG library would
-// leave the windows and the menu without an icon. On Windows the icon is the program's
+// Every program's icon draws: a missing file or a broken conversion of its SVG would leave
+// the windows and the menu without an icon. On Windows the icon is the program's
 // icon resource, made from its SVG when it is built (this test carries Tarnel's); a broken
 // conversion would show in Explorer, the Start menu and the title bar.
 #include "AppIcon.h"
@@ -39,16 +39,16 @@ void expectDrawn(const QIcon &icon)
 #ifdef _WIN32
 TEST(AppIcon, TheProgramsIconResourceDrawsAtTheSizesAskedFor)
 {
-    expectDrawn(ui::appIcon(QStringLiteral(":/icons/tarnel.svg")));
+    expectDrawn(ui::appIcon(QStringLiteral(":/icons/tarnel")));
 }
 #else
 TEST(AppIcon, EachProgramsIconDrawsAtTheSizesAskedFor)
 {
     for (const char *program : {"tarnel", "borvis", "pendra"}) {
         SCOPED_TRACE(program);
-        expectDrawn(ui::appIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(program))));
+        expectDrawn(ui::appIcon(QStringLiteral(":/icons/%1").arg(QLatin1String(program))));
     }
-    EXPECT_TRUE(ui::appIcon(QStringLiteral(":/icons/none.svg")).isNull());
+    EXPECT_TRUE(ui::appIcon(QStringLiteral(":/icons/none")).isNull());
 }
 #endif
 
@@ -57,7 +57,7 @@ TEST(AppIcon, TheIconSetOnceRunningReachesAWindowShownBefore)
 {
     QWidget window;
     window.show();
-    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel.svg"));
+    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel"));
     EXPECT_TRUE(window.windowIcon().isNull());
     QApplication::processEvents();
     expectDrawn(window.windowIcon());

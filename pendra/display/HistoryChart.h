@@ -4,36 +4,26 @@
 #pragma once
 
 #include "History.h"
+#include "HistoryPlot.h"
 
 #include <qcustomplot.h>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace pendra {
 
-class HistoryChart : public QCustomPlot {
+class HistoryChart : public QCustomPlot, public HistoryPlot {
 public:
     explicit HistoryChart(QWidget *parent = nullptr);
 
-    // Shows `view` over [from, to] and returns the points as drawn: merged into the
-    // plot's pixel columns.
-    std::vector<HistoryColumn> showView(const std::vector<HistoryColumn> &view, Timestamp from, Timestamp to);
-
-    // The time at a pixel column of the widget.
-    Timestamp timeAt(int x) const;
-    // Marks a time with a vertical line across both plots; nullopt hides it.
-    void setMarker(std::optional<Timestamp> time);
-
-    // Called with the pointer's time while it moves over the plots, nullopt when it leaves.
-    std::function<void(std::optional<Timestamp>)> onPointer;
-    // The time under the pointer now, while it is over the plots: the chart scrolls under
-    // a pointer that stands still.
-    std::optional<Timestamp> pointerTime() const;
-
-    // The plot areas' width in pixels: the columns the lines are merged into.
-    int plotWidth() const;
+    QWidget &widget() override { return *this; }
+    std::vector<HistoryColumn> showView(const std::vector<HistoryColumn> &view, Timestamp from,
+                                        Timestamp to) override;
+    Timestamp timeAt(int x) const override;
+    void setMarker(std::optional<Timestamp> time) override;
+    std::optional<Timestamp> pointerTime() const override;
+    int plotWidth() const override;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

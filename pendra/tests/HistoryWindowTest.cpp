@@ -42,6 +42,12 @@ std::deque<int> reply(int a, int din)
     return {a >> 8, a & 0xFF, 0, 0, 0, 1, 2, 0, din};
 }
 
+// The window's chart as the chart library's plot, for its graphs and axes.
+pendra::HistoryChart &chartOf(HistoryWindow &history)
+{
+    return static_cast<pendra::HistoryChart &>(history.chart());
+}
+
 // Polls this far apart fall into pixel columns of their own on the 1 min span.
 constexpr int kPollSpacingMs = 300;
 
@@ -101,7 +107,7 @@ TEST_F(HistoryWindowTest, OpensFromThePanelAndChartsEachPollWithGapsForMissingRe
     EXPECT_EQ(history.end(), drawn[3].last.time) << "the chart ends at the last poll";
 
     // The chart's AinA line: 5.115 V, broken, 0 V.
-    const QCPGraph *ainA = history.chart().graph(0);
+    const QCPGraph *ainA = chartOf(history).graph(0);
     ASSERT_EQ(ainA->data()->size(), 4);
     EXPECT_DOUBLE_EQ(ainA->data()->at(0)->value, 5.115);
     EXPECT_TRUE(std::isnan(ainA->data()->at(1)->value));
@@ -119,7 +125,7 @@ TEST_F(HistoryWindowTest, OpensFromThePanelAndChartsEachPollWithGapsForMissingRe
     EXPECT_EQ(history.readout(), "");
 
     // A pointer that stands still over the chart keeps its line while the chart scrolls.
-    pendra::HistoryChart &chart = history.chart();
+    pendra::HistoryChart &chart = chartOf(history);
     const QPoint over(chart.width() / 2, chart.height() / 3);
     QMouseEvent move(QEvent::MouseMove, over, chart.mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&chart, &move);
@@ -161,7 +167,7 @@ TEST_F(HistoryWindowTest, SpansPauseAndResume)
         SCOPED_TRACE(pendra::kHistorySpans[span].name);
         button(history, ("span" + std::to_string(span)).c_str())->click();
         EXPECT_EQ(history.span(), span);
-        const QCPAxis *time = history.chart().graph(0)->keyAxis();
+        const QCPAxis *time = chartOf(history).graph(0)->keyAxis();
         EXPECT_NEAR(time->range().size(), std::chrono::duration<double>(pendra::kHistorySpans[span].length).count(), 1e-3);
         EXPECT_DOUBLE_EQ(time->range().upper, pendra::chartSeconds(history.end()));
     }
@@ -201,8 +207,8 @@ TEST_F(HistoryWindowTest, SaveDataAndPictureWriteWhatIsShown)
     button(history, "savePicture")->click();
     const QImage image(picture);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), history.chart().size() * history.chart().devicePixelRatio());
-    EXPECT_EQ(image, history.chart().grab().toImage().convertToFormat(image.format()));
+    EXPECT_EQ(image.size(), chartOf(history).size() * chartOf(history).devicePixelRatio());
+    EXPECT_EQ(image, chartOf(history).grab().toImage().convertToFormat(image.format()));
 
     // A save that fails says where and why; nothing is left behind.
     files.answers = {folder.filePath(QStringLiteral("missing/history.csv"))};
@@ -249,7 +255,7 @@ TEST(HistoryEndToEndTest, TheChartFollowsTheSimulatedInputs)
         EXPECT_EQ(drawn[i].last.din, VaroBoard::digitalInputs(at));
     }
     // The chart's lines are those values in volts.
-    const QCPGraph *ainB = history->chart().graph(1);
+    const QCPGraph *ainB = chartOf(*history).graph(1);
     ASSERT_EQ(ainB->data()->size(), int(std::size(times)));
     EXPECT_DOUBLE_EQ(ainB->data()->at(3)->value, VaroBoard::analogInput(1, 4000ms) * 0.005);
     panel.close();

@@ -4,7 +4,7 @@
 #include "FileDialog.h"
 #include "FileProblemText.h"
 #include "Guard.h"
-#include "HistoryChart.h"
+#include "HistoryChartModule.h"
 #include "HistoryLines.h"
 #include "ReadingsCsv.h"
 
@@ -64,7 +64,7 @@ void saveAtomically(const QString &path, std::string_view bytes)
 } // namespace
 
 HistoryWindow::HistoryWindow(const History &history, QWidget *panel)
-    : QWidget(panel, Qt::Tool), m_history(history), m_chart(new HistoryChart(this)),
+    : QWidget(panel, Qt::Tool), m_history(history), m_chart(makeHistoryChart(this)),
       m_readout(new QLabel(this)), m_pause(new QPushButton(QStringLiteral("Pause"), this))
 {
     setObjectName(QStringLiteral("History"));
@@ -102,7 +102,7 @@ HistoryWindow::HistoryWindow(const History &history, QWidget *panel)
     connect(picture, &QPushButton::clicked, this, ui::guard(this, &HistoryWindow::savePicture));
     connect(data, &QPushButton::clicked, this, ui::guard(this, &HistoryWindow::saveData));
 
-    m_chart->setObjectName(QStringLiteral("chart"));
+    m_chart->widget().setObjectName(QStringLiteral("chart"));
     m_chart->onPointer = [this](std::optional<Timestamp> time) { pointAt(time); };
     m_readout->setObjectName(QStringLiteral("readout"));
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -110,7 +110,7 @@ HistoryWindow::HistoryWindow(const History &history, QWidget *panel)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(m_chart, 1);
+    layout->addWidget(&m_chart->widget(), 1);
     layout->addWidget(m_readout);
     m_end = record::now();
 }
@@ -178,7 +178,7 @@ void HistoryWindow::savePicture()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    m_chart->grab().toImage().save(&buffer, "PNG");
+    m_chart->widget().grab().toImage().save(&buffer, "PNG");
     saveAtomically(*path, std::string_view(png.constData(), std::size_t(png.size())));
 }
 

@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace pendra {
 
-class HistoryChart;
+class HistoryPlot;
 
 class HistoryWindow : public QWidget {
 public:
@@ -40,7 +40,7 @@ public:
     bool paused() const { return m_paused; }
     // The right edge of the chart.
     Timestamp end() const { return m_end; }
-    HistoryChart &chart() const { return *m_chart; }
+    HistoryPlot &chart() const { return *m_chart; }
     // The points as drawn, one per pixel column at most.
     const std::vector<HistoryColumn> &drawn() const { return m_drawn; }
     // What the line under the chart says.
@@ -65,7 +65,7 @@ private:
     Timestamp m_end{};
     std::vector<HistoryColumn> m_view;    // the span as the history gave it: "Save data…"
     std::vector<HistoryColumn> m_drawn;   // merged into pixel columns: the pointer's values
-    HistoryChart *m_chart;
+    HistoryPlot *m_chart;
     QLabel *m_readout;
     QPushButton *m_pause;
     std::array<QPushButton *, kHistorySpans.size()> m_spanButtons{};
