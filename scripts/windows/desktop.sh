@@ -37,6 +37,17 @@ find_window() {
     done
 }
 
+# The visible windows, named with their class, and the one with the keyboard: what a
+# check that found no window saw instead.
+visible_windows() {
+    local window list=()
+    for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        list+=("\"$(xdotool getwindowname "$window" 2>/dev/null)\" $(xprop -id "$window" WM_CLASS 2>/dev/null | sed 's/.*= //')")
+    done
+    printf 'windows: %s; keyboard: "%s"' "$(IFS='|'; echo "${list[*]}")" \
+           "$(xdotool getwindowfocus getwindowname 2>/dev/null)"
+}
+
 # Whether window $1 has gone; waits up to $2 seconds (default 10).
 window_gone() {
     wait_for "! xwininfo -id $1 2>/dev/null | grep -q IsViewable" "${2:-10}"
@@ -90,7 +101,7 @@ copied() {
 # the field holds it (Ctrl+C copies it) and presses Enter. Waits until the dialog has gone.
 choose_file() {
     local dialog typed="" attempt
-    dialog=$(find_window "$1" "$2") || { echo "no file dialog \"$2\""; return 1; }
+    dialog=$(find_window "$1" "$2") || { echo "no file dialog \"$2\" ($(visible_windows))"; return 1; }
     for attempt in 1 2 3 4 5; do
         press "$dialog" ctrl+a
         xdotool type --delay 10 "$3"

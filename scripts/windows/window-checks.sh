@@ -93,10 +93,18 @@ windows_path() { echo "Z:${1//\//\\}"; }
 # In window $2 of program class $1: the shortcut $3 opens the file dialog $4, which is given
 # the path $5 (as the program names it, for Windows programs). A save ($6 "save") is done
 # when the file is there, as it is written whole under a temporary name and renamed.
+# With no window manager the checks move the keyboard between windows by hand, and a key
+# that comes as a dialog of one program closes and another window takes the keyboard can
+# be lost (seen once in about 35 runs of these checks): the shortcut is pressed again, as a person would,
+# when its dialog has not come within 10 s. Pressed again while the dialog is open, it
+# reaches the dialog, which has no such shortcut.
 through_dialog() {
-    local path=$5
+    local path=$5 attempt
     [[ $1 != *.exe ]] || path=$(windows_path "$5")
-    press "$2" "$3"
+    for attempt in 1 2 3; do
+        press "$2" "$3"
+        ! find_window "$1" "$4" 10 >/dev/null || break
+    done
     choose_file "$1" "$4" "$path" || return 1
     [ "${6:-}" != save ] || wait_for "[ -f '$5' ]" 10 || { echo "$5 was not written"; return 1; }
 }
