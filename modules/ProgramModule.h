@@ -1,6 +1,7 @@
 // Parts of the programs that only some runs use are modules loaded the first time they are
 // needed, so that the libraries behind them cost nothing at start: the network ports
-// (libgensio and what it pulls in) and the spectrum (FFTW). A program finds them from its
+// (libgensio and what it pulls in), the spectrum (FFTW) and Pendra's History chart
+// (QCustomPlot and Qt's print support). A program finds them from its
 // own folder, in the module folder beside bin/ (MODULE_FOLDER), in the build folder as
 // installed. Linux only: elsewhere these parts are linked into the programs.
 #pragma once

@@ -3,6 +3,8 @@
 
 #include "NetworkPort.h"
 
+#include <type_traits>
+
 extern "C" __attribute__((visibility("default"))) PortBackend *
 boardhostOpenNetworkPort(const std::string &name, const PortConfig &config, OpenFailure &failure)
 {
