@@ -13,8 +13,9 @@ namespace ui {
 // from the same PNGs when the program is built; a null icon when it has none.
 QIcon appIcon(const QString &iconFolder);
 
-// Makes `appIcon(iconFolder)` the icon of the program's windows once its event loop runs:
-// handing the images to the window system waits until the first window is shown.
+// Makes `appIcon(iconFolder)` the icon of the program's windows once its event loop has
+// first gone to wait: reading the images (some 5 ms) and handing them to the window system
+// come after the first window's mapping has gone out, not before it.
 void setAppIconOnceRunning(const QString &iconFolder);
 
 } // namespace ui

@@ -5,6 +5,8 @@
 #include "AppIcon.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -52,14 +54,17 @@ TEST(AppIcon, EachProgramsIconDrawsAtTheSizesAskedFor)
 }
 #endif
 
-// The icon is drawn once the event loop runs, and then every window has it.
+// The icon comes once the event loop has run and gone to wait, and then every window has it.
 TEST(AppIcon, TheIconSetOnceRunningReachesAWindowShownBefore)
 {
     QWidget window;
     window.show();
     ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel"));
-    EXPECT_TRUE(window.windowIcon().isNull());
     QApplication::processEvents();
+    EXPECT_TRUE(window.windowIcon().isNull()) << "set before the loop went to wait";
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
     expectDrawn(window.windowIcon());
 }
 
