@@ -95,9 +95,9 @@ windows_path() { echo "Z:${1//\//\\}"; }
 # when the file is there, as it is written whole under a temporary name and renamed.
 # With no window manager the checks move the keyboard between windows by hand, and a key
 # that comes as a dialog of one program closes and another window takes the keyboard can
-# be lost (seen once in about 45 runs of these checks): the shortcut is pressed again, as a person would,
-# when its dialog has not come within 10 s. Pressed again while the dialog is open, it
-# reaches the dialog, which has no such shortcut.
+# be lost (seen once in about 45 runs of these checks): the shortcut is pressed again, as a
+# person would, when its dialog has not come within 10 s. Pressed again while the dialog is
+# open, it reaches the dialog, which has no such shortcut.
 through_dialog() {
     local path=$5 attempt
     [[ $1 != *.exe ]] || path=$(windows_path "$5")
