@@ -14,10 +14,12 @@ void setAppIconOnceRunning(const QString &iconFolder)
     // before it, the first window's mapping included: the icon follows in the next turn.
     auto *dispatcher = QAbstractEventDispatcher::instance();
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [connection, iconFolder] {
-        QObject::disconnect(*connection);
-        QTimer::singleShot(0, qApp, [iconFolder] { QApplication::setWindowIcon(appIcon(iconFolder)); });
-    });
+    const auto setIcon = [iconFolder] { QApplication::setWindowIcon(appIcon(iconFolder)); };
+    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
+                                   [connection, setIcon] {
+                                       QObject::disconnect(*connection);
+                                       QTimer::singleShot(0, qApp, setIcon);
+                                   });
 }
 
 } // namespace ui

@@ -5,7 +5,8 @@
 
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) pendra::HistoryPlot *boardhostHistoryChart(QWidget *parent)
+extern "C" __attribute__((visibility("default"))) pendra::HistoryPlot *
+boardhostHistoryChart(QWidget *parent)
 {
     return new pendra::HistoryChart(parent);
 }

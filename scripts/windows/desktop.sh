@@ -42,7 +42,8 @@ find_window() {
 visible_windows() {
     local window list=()
     for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        list+=("\"$(xdotool getwindowname "$window" 2>/dev/null)\" $(xprop -id "$window" WM_CLASS 2>/dev/null | sed 's/.*= //')")
+        list+=("\"$(xdotool getwindowname "$window" 2>/dev/null)\" \
+$(xprop -id "$window" WM_CLASS 2>/dev/null | sed 's/.*= //')")
     done
     printf 'windows: %s; keyboard: "%s"' "$(IFS='|'; echo "${list[*]}")" \
            "$(xdotool getwindowfocus getwindowname 2>/dev/null)"
