@@ -11,6 +11,7 @@
 #include "FrequencyRows.h"
 
 #include "AtomicFile.h"
+#include "Fourier.h"
 #include "FileError.h"
 #include "RecordFile.h"
 
@@ -20,6 +21,11 @@ namespace boardctl {
 
 int runSpectrum(const Command &command, Console &console)
 {
+    // Without spectra here the command has nothing to give: a failure, not an empty table.
+    if (std::string whyNot; !measure::spectraAvailable(whyNot)) {
+        console.message("spectra are not available: " + whyNot);
+        return kExitFileError;
+    }
     record::Record loaded;
     try {
         loaded = readNamedRecord(command.files.at(0));

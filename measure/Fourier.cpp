@@ -283,4 +283,9 @@ std::optional<SpectralPeak> spectralPeak(std::span<const std::int32_t> samples,
     return result ? result->peak : std::nullopt;
 }
 
+bool spectraAvailable(std::string &)
+{
+    return true;
+}
+
 } // namespace measure

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace measure {
@@ -47,5 +48,9 @@ std::optional<ChannelSpectrum> channelSpectrum(std::span<const std::int32_t> sam
 std::optional<SpectralPeak> spectralPeak(std::span<const std::int32_t> samples,
                                          double secondsPerSample,
                                          WindowFunction window = kDefaultWindow);
+
+// Whether this program can take spectra (on Linux they come from a module that may be
+// missing); when not, the reason. Where it cannot, the two above give nullopt.
+bool spectraAvailable(std::string &whyNot);
 
 } // namespace measure

@@ -12,27 +12,36 @@ namespace {
 struct FourierModule {
     ChannelSpectrumEntry channelSpectrum = nullptr;
     SpectralPeakEntry spectralPeak = nullptr;
+    std::string whyNot;   // when it did not load
 };
 
-// A module that does not load leaves the programs without spectra (no figure, as for a
-// record too short for one), said once on standard error.
 const FourierModule &fourierModule()
 {
     static const FourierModule module = [] {
-        FourierModule loaded;
-        std::string whyNot;
-        loaded.channelSpectrum = reinterpret_cast<ChannelSpectrumEntry>(
-            modules::entryPoint(kFourierModule, kChannelSpectrumEntry, whyNot));
-        if (loaded.channelSpectrum)
-            loaded.spectralPeak = reinterpret_cast<SpectralPeakEntry>(
-                modules::entryPoint(kFourierModule, kSpectralPeakEntry, whyNot));
-        if (!loaded.spectralPeak) {
-            loaded.channelSpectrum = nullptr;
-            std::fprintf(stderr, "spectra are not available: %s\n", whyNot.c_str());
-        }
-        return loaded;
+        const auto spectrum = modules::entry<ChannelSpectrumEntry>(kFourierModule, kChannelSpectrumEntry);
+        const auto peak = modules::entry<SpectralPeakEntry>(kFourierModule, kSpectralPeakEntry);
+        if (!spectrum.function || !peak.function)
+            return FourierModule{nullptr, nullptr, spectrum.function ? peak.whyNot : spectrum.whyNot};
+        return FourierModule{spectrum.function, peak.function, {}};
     }();
     return module;
+}
+
+// Calls `entry` and gives back what it gave. Without the module there is no spectrum (no
+// figure, as for a record too short for one), said once on standard error.
+template <typename Result, typename Entry>
+std::optional<Result> through(Entry entry, std::span<const std::int32_t> samples, double secondsPerSample,
+                              WindowFunction window)
+{
+    std::optional<Result> result;
+    if (entry) {
+        entry(samples, secondsPerSample, window, result);
+    } else {
+        static const bool said =
+            std::fprintf(stderr, "spectra are not available: %s\n", fourierModule().whyNot.c_str()) > 0;
+        (void)said;
+    }
+    return result;
 }
 
 } // namespace
@@ -40,19 +49,19 @@ const FourierModule &fourierModule()
 std::optional<ChannelSpectrum> channelSpectrum(std::span<const std::int32_t> samples,
                                                double secondsPerSample, WindowFunction window)
 {
-    std::optional<ChannelSpectrum> result;
-    if (const auto entry = fourierModule().channelSpectrum)
-        entry(samples, secondsPerSample, window, result);
-    return result;
+    return through<ChannelSpectrum>(fourierModule().channelSpectrum, samples, secondsPerSample, window);
 }
 
 std::optional<SpectralPeak> spectralPeak(std::span<const std::int32_t> samples,
                                          double secondsPerSample, WindowFunction window)
 {
-    std::optional<SpectralPeak> result;
-    if (const auto entry = fourierModule().spectralPeak)
-        entry(samples, secondsPerSample, window, result);
-    return result;
+    return through<SpectralPeak>(fourierModule().spectralPeak, samples, secondsPerSample, window);
+}
+
+bool spectraAvailable(std::string &whyNot)
+{
+    whyNot = fourierModule().whyNot;
+    return fourierModule().channelSpectrum != nullptr;
 }
 
 } // namespace measure

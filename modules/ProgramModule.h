@@ -15,4 +15,19 @@ namespace modules {
 // the loader's reason in `whyNot`.
 void *entryPoint(const char *file, const char *entry, std::string &whyNot);
 
+// An entry point as the function type `Function` (a pointer), or nullptr with the reason.
+template <typename Function>
+struct Entry {
+    Function function = nullptr;
+    std::string whyNot;
+};
+
+template <typename Function>
+Entry<Function> entry(const char *file, const char *name)
+{
+    Entry<Function> found;
+    found.function = reinterpret_cast<Function>(entryPoint(file, name, found.whyNot));
+    return found;
+}
+
 } // namespace modules

@@ -3,30 +3,13 @@
 
 #include "ProgramModule.h"
 
-namespace {
-
-struct NetworkModule {
-    OpenNetworkPortEntry open = nullptr;
-    std::string whyNot;   // when it did not load
-};
-
-NetworkModule loadNetworkModule()
-{
-    NetworkModule module;
-    module.open = reinterpret_cast<OpenNetworkPortEntry>(
-        modules::entryPoint(kNetworkPortModule, kNetworkPortEntry, module.whyNot));
-    return module;
-}
-
-} // namespace
-
 std::unique_ptr<PortBackend> openNetworkPort(const std::string &name, const PortConfig &config,
                                              OpenFailure &failure)
 {
-    static const NetworkModule module = loadNetworkModule();
-    if (!module.open) {
-        failure = {OpenFailure::Kind::Other, name, "network ports are not available: " + module.whyNot};
+    static const auto open = modules::entry<OpenNetworkPortEntry>(kNetworkPortModule, kNetworkPortEntry);
+    if (!open.function) {
+        failure = {OpenFailure::Kind::Other, name, "network ports are not available: " + open.whyNot};
         return nullptr;
     }
-    return std::unique_ptr<PortBackend>(module.open(name, config, failure));
+    return std::unique_ptr<PortBackend>(open.function(name, config, failure));
 }

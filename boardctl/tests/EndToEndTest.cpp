@@ -41,9 +41,9 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runBoardctl(const Args &args)
+Outcome runBoardctl(const Args &args, const std::string &program = BOARDCTL_PATH)
 {
-    ChildProcess process(BOARDCTL_PATH, args);
+    ChildProcess process(program, args);
     Outcome run;
     run.out = process.readAllOutput();
     run.code = process.exitCode();
@@ -322,6 +322,16 @@ TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
     EXPECT_EQ(bad.code, 4);
     EXPECT_NE(bad.err.find(path("bad.csv")), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(path("bad-spectrum.csv")));
+
+    // A boardctl whose folder has no spectrum module beside it says so and fails, rather
+    // than giving an empty table.
+    fs::create_directories(path("alone/bin"));
+    fs::copy_file(BOARDCTL_PATH, path("alone/bin/boardctl"));
+    const Outcome alone = runBoardctl({"spectrum", path("rec.csv"), "--out", path("alone.csv")},
+                                      path("alone/bin/boardctl"));
+    EXPECT_EQ(alone.code, 4);
+    EXPECT_NE(alone.err.find("spectra are not available"), std::string::npos) << alone.err;
+    EXPECT_FALSE(fs::exists(path("alone.csv")));
 }
 
 TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)

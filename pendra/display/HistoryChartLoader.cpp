@@ -4,18 +4,15 @@
 #include "ProgramModule.h"
 
 #include <stdexcept>
-#include <string>
 
 namespace pendra {
 
 HistoryPlot *makeHistoryChart(QWidget *parent)
 {
-    static std::string whyNot;
-    static const auto entry = reinterpret_cast<HistoryChartEntry>(
-        modules::entryPoint(kHistoryChartModule, kHistoryChartEntry, whyNot));
-    if (!entry)
-        throw std::runtime_error("The History chart is not available: " + whyNot);
-    return entry(parent);
+    static const auto make = modules::entry<HistoryChartEntry>(kHistoryChartModule, kHistoryChartEntry);
+    if (!make.function)
+        throw std::runtime_error("The History chart is not available: " + make.whyNot);
+    return make.function(parent);
 }
 
 } // namespace pendra
