@@ -39,7 +39,8 @@ inline constexpr int kHistoryColumns = 2400;
 inline constexpr std::size_t kHistoryPolls =
     std::size_t(std::chrono::hours(1) / std::chrono::milliseconds(PanelConstants::kPollIntervalMs)) * 5 / 4;
 // Further apart than this, two points of the chart are not joined: the panel did not poll
-// in between (a message box was open), so nothing is known there.
+// in between (a port message was open, or a poll waited long for the line), so nothing is
+// known there.
 inline constexpr std::chrono::milliseconds kHistoryJoinLimit(4 * PanelConstants::kPollIntervalMs);
 
 // One whole poll: the four analog words and the digital inputs.

@@ -5,6 +5,7 @@
 #include "SerialLine.h"
 #include "VaroOperations.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pendra {
@@ -15,12 +16,39 @@ const char *modeOf(Com com)
     return com == Com::Com1 ? PanelConstants::kModeCom1 : PanelConstants::kModeCom2;
 }
 
-int came(int answer)
-{
-    return answer == SerialLine::kNoData ? 0 : 1;
-}
+// Counts the answers of a poll as they are read.
+class AnswerCount {
+public:
+    explicit AnswerCount(PollReadings &readings) : m_readings(readings) {}
+    void operator()(int answer)
+    {
+        if (answer == SerialLine::kNoData) {
+            m_missed = true;
+            return;
+        }
+        ++m_readings.answers;
+        if (!m_missed)
+            ++m_readings.answersInStep;
+    }
+
+private:
+    PollReadings &m_readings;
+    bool m_missed = false;
+};
+
+constexpr int kAnswersPerWord = 2;
 
 } // namespace
+
+int PollReadings::rowsInStep() const
+{
+    if (full())
+        return kRows;
+    if (moreFollowed)
+        return 0;
+    // Din, the last row, has one answer: short of all of them, only words are whole.
+    return answersInStep / kAnswersPerWord;
+}
 
 StartOutcome openAtStart(SerialLine &line)
 {
@@ -56,13 +84,21 @@ PollReadings readInputs(framing::FramedLine &framed)
     framed.begin();
     SerialLine &line = framed.line();
     PollReadings readings;
-    for (int row = 0; row < int(readings.words.size()); ++row) {
-        const WordAnswers answers = ReadAinAnswers(line, VaroCommand::kReadAinWordFirst + row);
-        readings.words[row] = wordOf(answers);
-        readings.answers += came(answers.high) + came(answers.low);
+    AnswerCount count(readings);
+    try {
+        for (int row = 0; row < int(readings.words.size()); ++row) {
+            const WordAnswers answers = ReadAinAnswers(line, VaroCommand::kReadAinWordFirst + row);
+            readings.words[row] = wordOf(answers);
+            count(answers.high);
+            count(answers.low);
+        }
+        readings.digitalInputs = ReadDin(line);
+        count(readings.digitalInputs);
+    } catch (...) {
+        // A poll cut short by an error leaves answers under way, as a short reply does.
+        framed.end(0, PollReadings::kAnswers);
+        throw;
     }
-    readings.digitalInputs = ReadDin(line);
-    readings.answers += came(readings.digitalInputs);
     readings.moreFollowed = framed.end(readings.answers, PollReadings::kAnswers).moreFollowed;
     return readings;
 }
@@ -70,12 +106,13 @@ PollReadings readInputs(framing::FramedLine &framed)
 InputsShown inputsShown(const PollReadings &readings)
 {
     InputsShown shown;
-    if (!readings.full())
-        return shown;
-    for (std::size_t row = 0; row < readings.words.size(); ++row) {
+    const int rows = readings.rowsInStep();
+    for (int row = 0; row < std::min(rows, int(readings.words.size())); ++row) {
         shown.barWidthsTwips[row] = shapeWidthTwips(readings.words[row]);
         shown.voltTexts[row] = ainVoltText(readings.words[row]);
     }
+    if (rows < PollReadings::kRows)
+        return shown;
     shown.dinText = NumberText(readings.digitalInputs);
     for (int bit = 0; bit < 8; ++bit)
         shown.dinBits[bit] = inputBit(readings.digitalInputs, bit);

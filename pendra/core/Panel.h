@@ -42,15 +42,24 @@ struct PollReadings {
     // Two answers for each analog word, one for the digital inputs.
     static constexpr int kAnswers = 9;
 
+    // The rows in the order they are read: "AinA".."AinD", then "Din".
+    static constexpr int kRows = 5;
+
     std::array<int, 4> words{};   // "AinA".."AinD", each 0 or more
     int digitalInputs = 0;        // as read, the no-data value included
     int answers = 0;              // answers that came, of kAnswers
+    int answersInStep = 0;        // answers that came before the first one missing
     bool moreFollowed = false;    // bytes came beyond the last answer
 
     // Every answer came and nothing after them: the values are the board's own. Otherwise
     // a missing answer became part of a word (as 0 or a shifted byte) and a late or extra
     // byte may have shifted the others.
     bool full() const { return framing::ReplyVerdict{answers, kAnswers, moreFollowed}.complete(); }
+    // How many rows, from the first, are the board's own values: those whose answers all
+    // came before the first missing one. An answer that does not come may still arrive
+    // late and be taken by a later read, so every row from the first missing answer on may
+    // be out of step. A byte beyond the last answer may have shifted any of them: none.
+    int rowsInStep() const;
 };
 
 // One poll cycle on the framed line: writes the output byte, then reads the inputs as
@@ -61,9 +70,10 @@ PollReadings pollBoard(framing::FramedLine &line, int outputByte);
 // digital inputs, and looks for a byte beyond the last answer.
 PollReadings readInputs(framing::FramedLine &line);
 
-// What the input rows show after a poll: bars, volt texts, the Din text and boxes of a
-// full reply; after any other, nothing: no bar, empty texts, every box clear, so that a
-// board that did not answer is not taken for one whose inputs are all at 0.
+// What the input rows show after a poll: bars, volt texts, the Din text and boxes of the
+// rows in step (PollReadings::rowsInStep); the other rows nothing: no bar, empty texts,
+// every box clear, so that a board that did not answer is not taken for one whose inputs
+// are all at 0.
 struct InputsShown {
     std::array<float, 4> barWidthsTwips{};
     std::array<std::string, 4> voltTexts;

@@ -2,15 +2,18 @@
 // (ReadingsCsv.h), appended to its file by the shared append writer as the poll is taken
 // and flushed to the disk, so that `tail -f` shows it and a crash or a power cut loses at
 // most the row being written. A poll without a whole reply writes nothing: a log holds
-// only what the board said. Once a row cannot be written the log writes nothing more; its
-// file keeps every row written before.
+// only what the board said. Once a row cannot be written, or the file has been deleted,
+// the log writes nothing more; its file keeps every row written before. A file renamed
+// while it is written is followed under its new name.
 #pragma once
 
 #include "AppendFile.h"
+#include "FileTracker.h"
 #include "History.h"
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -23,16 +26,24 @@ public:
     // rather than waited for. Throws files::FileError.
     explicit ReadingsLog(const std::filesystem::path &path);
 
-    // The file's path as UTF-8, for the caption and messages.
+    // The file's path as UTF-8, for the caption and messages: its name now, after a rename
+    // the new one. May be asked from another thread than the one adding rows.
     std::string pathText() const;
 
-    // Appends the poll's row. Returns why it could not, the first time a write fails.
+    // Looks whether the file is still there, and appends the poll's row. Returns why the
+    // log stops, the first time it does ("cannot write FILE: No space left on device",
+    // "FILE was deleted").
     std::optional<std::string> add(Timestamp time, const PollReadings &readings);
 
 private:
-    std::filesystem::path m_path;
+    // Follows a rename; the reason to stop when the file is gone.
+    std::optional<std::string> followFile();
+
+    mutable std::mutex m_pathMutex;
+    std::filesystem::path m_path;   // guarded by m_pathMutex
     files::AppendFile m_file;
-    bool m_failed = false;
+    FileTracker m_tracker;
+    bool m_stopped = false;
 };
 
 } // namespace pendra

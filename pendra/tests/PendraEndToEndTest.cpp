@@ -3,15 +3,23 @@
 #include "BoardServer.h"
 #include "LineIdle.h"
 #include "PictureBox.h"
+#include "Record.h"
 #include "RecordingMessages.h"
+#include "ScriptedFiles.h"
 #include "SerialPort.h"
 #include "SilentBoard.h"
 #include "VaroBoard.h"
 #include "VaroWindow.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +28,7 @@
 #include <bit>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <streambuf>
 #include <sstream>
@@ -101,15 +110,22 @@ TEST(PendraEndToEndTest, OutputsReachTheBoardAndInputsTheWindow)
 
 // The simulated board, passing on only the first `answerLimit` answer bytes of each poll
 // (a poll begins with the output write 16): a board that answers short, or not at all.
+// It counts the polls that reach it.
 class AnswerLimitedBoard : public BoardModel {
 public:
-    AnswerLimitedBoard(std::ostream &out, std::atomic<int> &answerLimit) : m_board(out), m_limit(answerLimit) {}
+    AnswerLimitedBoard(std::ostream &out, std::atomic<int> &answerLimit, std::atomic<int> *polls = nullptr)
+        : m_board(out), m_limit(answerLimit), m_polls(polls)
+    {
+    }
 
     int baud() const override { return m_board.baud(); }
     BoardReply receive(std::uint8_t byte) override
     {
-        if (byte == 16 && !m_awaitingValue)
+        if (byte == 16 && !m_awaitingValue) {
             m_answered = 0;
+            if (m_polls)
+                ++*m_polls;
+        }
         m_awaitingValue = byte == 16 && !m_awaitingValue;
         BoardReply reply = m_board.receive(byte);
         std::vector<std::uint8_t> passed;
@@ -123,15 +139,18 @@ public:
 private:
     VaroBoard m_board;
     std::atomic<int> &m_limit;
+    std::atomic<int> *m_polls;
     int m_answered = 0;
     bool m_awaitingValue = false;   // the byte after 16 is the output value
 };
 
-bool inputsBlank(const pendra::VARO &window)
+// Whether the first `rows` analog rows show a value and every input after them is blank.
+bool analogRowsShown(const pendra::VARO &window, int rows)
 {
     for (int row = 1; row <= 4; ++row) {
-        if (!window.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(row))->text().isEmpty() ||
-            window.findChild<pendra::PictureBox *>(QStringLiteral("Picture%1").arg(row))->shapeWidthTwips() != 0)
+        const QString text = window.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(row))->text();
+        const float width = window.findChild<pendra::PictureBox *>(QStringLiteral("Picture%1").arg(row))->shapeWidthTwips();
+        if (row <= rows ? !text.endsWith(" V") || width < 50 : !text.isEmpty() || width != 0)
             return false;
     }
     for (int number = 9; number <= 16; ++number)
@@ -140,8 +159,10 @@ bool inputsBlank(const pendra::VARO &window)
     return window.findChild<QLineEdit *>("Text5")->text().isEmpty();
 }
 
-// A board that does not answer, or answers short, is shown as no reply: every input blank
-// and the caption naming the device; the next whole reply brings the values back.
+// A board that does not answer, or stops answering within a poll, is shown as no reply in
+// the caption naming the device; the inputs whose answers all came before the first one
+// missing show their values, the others are blank. The next whole reply brings every
+// value back.
 TEST(PendraEndToEndTest, NoReplyIsShownAsSuchUntilAReplyComesWhole)
 {
     std::ostringstream printed;
@@ -150,12 +171,15 @@ TEST(PendraEndToEndTest, NoReplyIsShownAsSuchUntilAReplyComesWhole)
         const char *name;
         std::function<std::unique_ptr<BoardModel>()> board;
         int answerLimit;   // -1: the board cannot recover
+        int rowsShown;     // analog rows whose answers came before the first missing one
     };
+    const auto limited = [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); };
     const Case cases[] = {
-        {"boardsim's silent board", [&] { return makeSilentBoard(printed); }, -1},
-        {"no answer", [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); }, 0},
-        {"AinA only", [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); }, 2},
-        {"all but the inputs", [&] { return std::make_unique<AnswerLimitedBoard>(printed, answerLimit); }, 8},
+        {"boardsim's silent board", [&] { return makeSilentBoard(printed); }, -1, 0},
+        {"no answer", limited, 0, 0},
+        {"AinA only", limited, 2, 1},
+        {"AinA and AinB's high byte", limited, 3, 1},
+        {"all but the inputs", limited, 8, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +195,7 @@ TEST(PendraEndToEndTest, NoReplyIsShownAsSuchUntilAReplyComesWhole)
                                 QString::fromStdString(server.devicePath());
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == noReply; }, 3 * kDeadlineMs))
             << window.windowTitle().toStdString();
-        EXPECT_TRUE(inputsBlank(window));
+        EXPECT_TRUE(analogRowsShown(window, c.rowsShown));
         if (c.answerLimit >= 0) {
             answerLimit = 9;
             EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "VARO Interface"; }, 3 * kDeadlineMs))
@@ -182,6 +206,62 @@ TEST(PendraEndToEndTest, NoReplyIsShownAsSuchUntilAReplyComesWhole)
         EXPECT_TRUE(messages.shown.empty());
         window.close();
     }
+}
+
+// A modal box of one of the panel's tools stops no poll: here Qt's own message box that
+// refuses a file that is no log, while the board counts the polls that reach it and the
+// history gets each of them.
+TEST(PendraEndToEndTest, PollsGoOnWhileABoxOfAToolIsOpen)
+{
+    std::ostringstream printed;
+    std::atomic<int> answerLimit{9};
+    std::atomic<int> polls{0};
+    BoardServer server(std::make_unique<AnswerLimitedBoard>(printed, answerLimit, &polls),
+                       BoardServerOptions{.fast = true});
+    setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
+    SerialPort port;
+    auto startMessages = std::make_unique<ui::RecordingMessages>();
+    pendra::VARO window(port);
+    ASSERT_TRUE(startMessages->shown.empty()) << "COM1 did not open";
+    startMessages.reset();   // from here on the real box
+
+    QTemporaryDir folder;
+    const QString other = folder.filePath(QStringLiteral("other.csv"));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("time,a_min\n");
+    file.close();
+
+    constexpr int kPollsWanted = 3;
+    int pollsAtOpen = -1;
+    int pollsWhileOpen = 0;
+    QString boxText;
+    QElapsedTimer open;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (pollsAtOpen < 0) {
+            pollsAtOpen = polls;
+            open.start();
+        }
+        if (polls - pollsAtOpen >= kPollsWanted || open.hasExpired(3 * kDeadlineMs)) {
+            pollsWhileOpen = polls - pollsAtOpen;
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    ui::ScriptedFiles files;
+    files.answer(window.findChild<QAction *>("log"), other);   // returns once the box is closed
+    closer.stop();
+
+    EXPECT_TRUE(boxText.startsWith("Cannot log to " + other)) << boxText.toStdString();
+    EXPECT_GE(pollsWhileOpen, kPollsWanted);
+    ASSERT_TRUE(ui::waitForLineIdle(window.lineThread()));
+    EXPECT_GE(pendra::historyRows(window.history().view(0, record::now())).size(), std::size_t(kPollsWanted));
+    window.close();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The panel's log file: rows readable whole while it is written, only whole replies
-// logged, an existing log continued and another file refused, and a full disk that stops
-// the log with its reason while every earlier row stays.
+// logged, an existing log continued and another file refused, the file a chosen name
+// leads to, and a full disk that stops the log with its reason while every earlier row
+// stays.
 #include "FileProblemText.h"
+#include "LogFileName.h"
 #include "ReadingsCsv.h"
 #include "ReadingsLog.h"
 
@@ -14,6 +16,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #endif
@@ -144,6 +147,32 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
 }
 
 #ifndef _WIN32
+// Whatever exists is taken as named, so that a device, a FIFO or a log without a suffix is
+// written and not some new file beside it; only a new name without a suffix gets ".csv".
+TEST_F(ReadingsLogTest, TheLogFileIsTheChosenNameUnlessThatIsANewPlainName)
+{
+    write(m_dir / "log-without-suffix", kHeader + "\n");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(m_dir / "nowhere", m_dir / "dangling");
+    const struct {
+        fs::path chosen;
+        fs::path logged;
+    } cases[] = {
+        {"/dev/full", "/dev/full"},
+        {m_dir / "fifo", m_dir / "fifo"},
+        {m_dir / "log-without-suffix", m_dir / "log-without-suffix"},
+        {m_dir / "dangling", m_dir / "dangling"},
+        {m_dir / "new", m_dir / "new.csv"},
+        {m_dir / "new.txt", m_dir / "new.txt"},
+        {m_dir / "new.CSV", m_dir / "new.CSV"},
+        {m_dir / "missing-folder" / "new", m_dir / "missing-folder" / "new.csv"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen.string());
+        EXPECT_EQ(pendra::logFilePath(c.chosen), c.logged);
+    }
+}
+
 // The file size limit stands in for a full disk: writes beyond it fail as on a full one,
 // and the row that crosses it goes out in part first.
 TEST_F(ReadingsLogTest, AFullDiskStopsTheLogWithItsReasonAndKeepsEveryEarlierRow)
@@ -167,7 +196,7 @@ TEST_F(ReadingsLogTest, AFullDiskStopsTheLogWithItsReasonAndKeepsEveryEarlierRow
     std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, "File too large");
+    EXPECT_EQ(*failure, "cannot write " + path.string() + ": File too large");
     EXPECT_EQ(afterFailure, std::nullopt) << "one failure, one message";
     EXPECT_EQ(contents(path), first);
     // Nothing more goes in once the disk has room again: the log has stopped.

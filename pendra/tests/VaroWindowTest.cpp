@@ -4,11 +4,13 @@
 #include "PanelFixture.h"
 #include "PictureBox.h"
 #include "ReadingsCsv.h"
+#include "Record.h"
 #include "ScriptedFiles.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,6 +39,9 @@ namespace {
 
 using pendra::PictureBox;
 using pendra::VARO;
+
+// The values of a whole reply: AinA 1023, AinB 0, AinC 1, AinD 512, Din 5.
+const std::deque<int> kWholeReply{3, 255, 0, 0, 0, 1, 2, 0, 5};
 
 SerialCall sent(int byte) { return {SerialCall::Send, byte, {}}; }
 SerialCall read(int value) { return {SerialCall::Read, value, {}}; }
@@ -218,10 +223,12 @@ TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{65, 11}));
 }
 
-// The cases run in this order on one window: a reply that did not come whole shows
-// nothing and makes the next tick wait for a quiet line before it clears the buffer; the
-// next full reply shows its values again.
-TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputsOfAFullReplyOnly)
+// The cases run in this order on one window: a reply that did not come whole shows the rows
+// whose answers all came before the first missing one and nothing from there on, and makes
+// the next tick wait for a quiet line before it clears the buffer; a byte beyond the last
+// answer may have shifted any of them, so nothing is shown; the next full reply shows
+// every value again.
+TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsTheInputsThatCameInStep)
 {
     struct Case {
         const char *name;
@@ -240,7 +247,12 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsInputsOfAFullReplyOnly)
          {3, 255, 0, 0, 0, 1, 2, 255, 5}, false, {3886.25f, 50.0f, 53.75f, 2926.25f}, {259, 3, 4, 195},
          {"5.115 V", "0 V", "0.005 V", "3.835 V"}, "5", {9, 11}},
         {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, false, {}, {}, {"", "", "", ""}, "", {}},
-        {"short: AinA only", {2}, 2, {3, 255}, true, {}, {}, {"", "", "", ""}, "", {}},
+        {"short: AinA only", {2}, 2, {3, 255}, true, {3886.25f}, {259}, {"5.115 V", "", "", ""}, "", {}},
+        {"AinB's low byte missing, later answers came", {}, 0, {0, 4, 3, -1, 0, 4, 0, 8, 5}, true,
+         {65.0f}, {4}, {"0.02 V", "", "", ""}, "", {}},
+        {"AinA's high byte missing", {}, 0, {-1, 4, 0, 4, 0, 4, 0, 4, 5}, true, {}, {}, {"", "", "", ""}, "", {}},
+        {"all but the inputs", {}, 0, {0, 4, 0, 8, 0, 12, 3, 255}, true, {65.0f, 80.0f, 95.0f, 3886.25f},
+         {4, 5, 6, 259}, {"0.02 V", "0.04 V", "0.06 V", "5.115 V"}, "", {}},
         {"a byte beyond the inputs", {}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 255, 7}, true, {}, {}, {"", "", "", ""}, "", {}},
         {"whole again; inputs 255", {8}, 128, {0, 0, 0, 0, 0, 0, 0, 0, 255}, true,
          {50.0f, 50.0f, 50.0f, 50.0f}, {3, 3, 3, 3}, {"0 V", "0 V", "0 V", "0 V"}, "255",
@@ -433,6 +445,56 @@ TEST_F(VaroWindowTest, HandlerErrorShowsTheStopBox)
     EXPECT_EQ(messages.shown[0].text, "line broken");
 }
 
+// A poll whose exchange throws ends as a failed poll: its error in the stop box, the
+// inputs blank, and the next tick polls again. A run of such polls shows one box, not
+// one per tick; after a poll that succeeds, the next failure shows its box again.
+TEST_F(VaroWindowTest, APollThatThrowsEndsFailedWithItsErrorAndTheCycleGoesOn)
+{
+    struct FailingLine : BlockingFakeLine {
+        std::atomic<bool> failing{false};
+        int READBYTE() override
+        {
+            if (failing)
+                throw std::runtime_error("read failed");
+            return BlockingFakeLine::READBYTE();
+        }
+    } failingLine;
+    failingLine.availablePorts = {"COM1"};
+    VARO panel(failingLine);
+    const auto tickPanel = [&](std::deque<int> answers) {
+        failingLine.answers = std::move(answers);
+        panel.Timer1Timer();
+        ASSERT_TRUE(ui::waitForLineIdle(panel.lineThread()));
+    };
+    const auto polls = [&] {
+        const std::vector<int> bytes = failingLine.sentBytes();
+        return std::count(bytes.begin(), bytes.end(), 32) + std::count(bytes.begin(), bytes.end(), 56);
+    };
+    auto *ainA = panel.findChild<QLineEdit *>("Text1");
+    tickPanel(kWholeReply);
+    EXPECT_EQ(ainA->text(), "5.115 V");
+
+    failingLine.failing = true;
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        const auto before = polls();
+        tickPanel({});
+        EXPECT_EQ(polls(), before + 1) << "each tick polls again";
+        EXPECT_EQ(ainA->text(), "");
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(messages.shown[0].text, "read failed");
+
+    failingLine.failing = false;
+    tickPanel(kWholeReply);
+    EXPECT_EQ(ainA->text(), "5.115 V");
+    failingLine.failing = true;
+    tickPanel({});
+    EXPECT_EQ(messages.shown.size(), 2u);
+    panel.close();
+}
+
 } // namespace
 
 // Beneath "COM Error" and "COM2 Error" the box says, in English, the device, why it failed
@@ -460,8 +522,7 @@ TEST_F(VaroWindowTest, PortMessagesAddTheReasonAndTheRemedy)
 
 namespace {
 
-// The values of a whole reply: AinA 1023, AinB 0, AinC 1, AinD 512, Din 5.
-const std::deque<int> kWholeReply{3, 255, 0, 0, 0, 1, 2, 0, 5};
+// The row of kWholeReply without its time.
 constexpr const char *kWholeRow = "1023,0,1,512,5.115,0,0.005,2.56,5";
 
 std::vector<std::string> logLines(const QString &path)
@@ -532,7 +593,8 @@ TEST_F(VaroWindowTest, LogFromTheWindowHasARowPerWholeReplyWhileTheCaptionSaysSo
     qunsetenv("SERIAL_COM1");
 }
 
-TEST_F(VaroWindowTest, AFileThatIsNoLogIsRefusedWithItsReason)
+// The refusal's box, like any box of the tools, stops no poll while it waits to be read.
+TEST_F(VaroWindowTest, AFileThatIsNoLogIsRefusedWithItsReasonWhilePollingGoesOn)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("other.csv"));
@@ -542,7 +604,18 @@ TEST_F(VaroWindowTest, AFileThatIsNoLogIsRefusedWithItsReason)
     other.close();
     ui::ScriptedFiles files;
     open({"COM1"});
+    int pollsWhileShown = 0;
+    messages.onShow = [&] {
+        for (int tick = 0; tick < 3; ++tick) {
+            const int before = line.count(SerialCall::Clear);
+            tickWith(kWholeReply);
+            pollsWhileShown += line.count(SerialCall::Clear) - before;
+        }
+    };
     files.answer(child<QAction>("log"), path);
+    messages.onShow = nullptr;
+    EXPECT_EQ(pollsWhileShown, 3);
+    EXPECT_EQ(pendra::historyRows(window->history().view(0, record::now())).size(), 3u) << "charted too";
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Stop);
     EXPECT_TRUE(messages.shown[0].text.startsWith("Cannot log to " + path + ": it holds other data"))
@@ -591,6 +664,66 @@ TEST_F(VaroWindowTest, ALogThatCannotBeWrittenStopsWithOneMessageWhilePollingGoe
     EXPECT_EQ(window->windowTitle(), "VARO Interface");
     EXPECT_EQ(child<QLineEdit>("Text1")->text(), "5.115 V");
     EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// A log renamed while it is written goes on in the renamed file, and the caption names it
+// by its new name; one deleted stops with a message naming it at the next poll, whether
+// or not the board answers, so that no caption claims a log whose rows go nowhere.
+TEST_F(VaroWindowTest, ALogFollowsARenameAndStopsWhenDeleted)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("varo.csv"));
+    const QString renamed = folder.filePath(QStringLiteral("renamed/kept.csv"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("renamed")));
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    files.answer(child<QAction>("log"), path);
+    tickWith(kWholeReply);
+
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    tickWith(kWholeReply);
+    const QString named = QFileInfo(renamed).canonicalFilePath();
+    EXPECT_EQ(window->windowTitle(), "VARO Interface – Logging to " + named);
+    EXPECT_EQ(window->logFile(), named.toStdString());
+    EXPECT_EQ(rowsWithoutTime(renamed), (std::vector<std::string>{kWholeRow, kWholeRow}));
+
+    ASSERT_TRUE(QFile::remove(renamed));
+    tickWith({});   // no reply: the file is looked at all the same
+    EXPECT_EQ(messages.texts(), QStringList{"Logging stopped: " + named + " was deleted"});
+    EXPECT_EQ(child<QAction>("log")->text(), "Log to file…");
+    EXPECT_EQ(window->logFile(), "");
+    tickWith(kWholeReply);
+    EXPECT_EQ(window->windowTitle(), "VARO Interface");
+    EXPECT_FALSE(QFile::exists(renamed));
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// An existing file is logged to as it is named: the dialog adds no ".csv" to /dev/full,
+// which then refuses the header with the device's own reason. A new plain name gets the
+// suffix, one with a suffix keeps it.
+TEST_F(VaroWindowTest, TheLogGoesToTheFileAsNamedUnlessItIsANewPlainName)
+{
+    QTemporaryDir folder;
+    ui::ScriptedFiles files;
+    open({"COM1"});
+    auto *log = child<QAction>("log");
+    files.answer(log, QStringLiteral("/dev/full"));
+    EXPECT_TRUE(files.asked[0].request.suffix.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Cannot log to /dev/full: No space left on device");
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/full.csv")));
+
+    const struct {
+        const char *chosen;
+        const char *logged;
+    } names[] = {{"plain", "plain.csv"}, {"readings.txt", "readings.txt"}};
+    for (const auto &name : names) {
+        SCOPED_TRACE(name.chosen);
+        files.answer(log, folder.filePath(QString::fromLatin1(name.chosen)));
+        EXPECT_EQ(window->logFile(), folder.filePath(QString::fromLatin1(name.logged)).toStdString());
+        EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(name.logged))));
+        log->trigger();   // "Stop logging"
+    }
 }
 #endif
 

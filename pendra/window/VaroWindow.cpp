@@ -4,6 +4,7 @@
 #include "FileProblemText.h"
 #include "Guard.h"
 #include "HistoryTool.h"
+#include "LogFileName.h"
 #include "Messages.h"
 #include "ModeString.h"
 #include "NumberText.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <exception>
 #include <stdexcept>
 
 namespace pendra {
@@ -38,12 +40,26 @@ struct Texts {
     static constexpr const char *kStopLogging = "Stop logging";
 };
 
-// A poll as the line thread took it, with what became of its log row.
+// A poll as the line thread took it, with what became of its log row, or the error that
+// ended it.
 struct TakenPoll {
     Timestamp time;
     PollReadings readings;
-    std::optional<std::string> logError;
+    std::optional<std::string> logStop;
+    std::exception_ptr failure;
 };
+
+// Sets `open` while `show` shows its box.
+template <typename Show>
+void showFlagged(bool &open, Show show)
+{
+    open = true;
+    struct Closed {
+        bool &open;
+        ~Closed() { open = false; }
+    } closed{open};
+    show();
+}
 
 QFont boldFont(double points)
 {
@@ -203,7 +219,9 @@ void VARO::VAROLoad()
     (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
     m_line.portOpen = outcome.opened;
     if (!outcome.opened)
-        ui::showPortFailure(Texts::kComError, outcome.failures, portadvice::Language::English);
+        showFlagged(m_portMessageOpen, [&outcome] {
+            ui::showPortFailure(Texts::kComError, outcome.failures, portadvice::Language::English);
+        });
     Timer1->setInterval(PanelConstants::kPollIntervalMs);
 }
 
@@ -247,8 +265,10 @@ void VARO::moveTo(Com com, const char *errorText)
                       [this, errorText](bool opened, const ui::LineState &line) {
                           showLineState(line);
                           if (!opened)
-                              ui::showPortFailure(errorText, {line.lastOpenFailure},
-                                                  portadvice::Language::English);
+                              showFlagged(m_portMessageOpen, [&] {
+                                  ui::showPortFailure(errorText, {line.lastOpenFailure},
+                                                      portadvice::Language::English);
+                              });
                       });
 }
 
@@ -272,10 +292,11 @@ void VARO::showAnalogOutput(QScrollBar *scrollBar, QLineEdit *textBox, int comma
 
 void VARO::Timer1Timer()
 {
-    // A tick while a port message or an error is open waits for the box to close; one that
-    // meets a poll still under way (a board that does not answer) starts none. The box of
-    // a log that failed stops no poll: the history goes on while it waits to be read.
-    if (ui::errorOpen() || (ui::messageOpen() && !m_logMessageOpen) || m_polling)
+    // Boxes of the tools, errors included, stop no poll: the history and the log go on
+    // while they wait to be read. A tick while the panel's port message is open waits for
+    // it to close (the port is closed then); one that meets a poll still under way (a
+    // board that does not answer) starts none.
+    if (m_portMessageOpen || m_polling)
         return;
     std::array<bool, 8> outputs{};
     for (int bit = 0; bit < 8; ++bit)
@@ -285,9 +306,15 @@ void VARO::Timer1Timer()
     // The row is written on the line thread, so that the window never waits for the disk.
     m_pollJob = m_lineThread.post(
         [outputValue, log = m_log](framing::FramedLine &line) {
-            TakenPoll taken{record::now(), pollBoard(line, outputValue), std::nullopt};
-            if (log)
-                taken.logError = log->add(taken.time, taken.readings);
+            TakenPoll taken{record::now(), {}, std::nullopt, nullptr};
+            try {
+                taken.readings = pollBoard(line, outputValue);
+                if (log)
+                    taken.logStop = log->add(taken.time, taken.readings);
+            } catch (...) {
+                // Delivered as a failed poll, so that the cycle goes on after it.
+                taken.failure = std::current_exception();
+            }
             return taken;
         },
         [this, outputValue, log = m_log](const TakenPoll &taken, const ui::LineState &line) {
@@ -295,26 +322,31 @@ void VARO::Timer1Timer()
             m_reply = replyState(taken.readings);
             showLineState(line);
             showReadings(outputValue, taken.readings);
-            recordPoll(taken.time, taken.readings, log, taken.logError);
+            recordPoll(taken.time, taken.readings, log, taken.logStop);
+            reportPollFailure(taken.failure);
         });
 }
 
+void VARO::reportPollFailure(const std::exception_ptr &failure)
+{
+    // The first of a run of failing polls shows its error; the ones after it would only
+    // bring the same box back with every tick, so they show none until a poll succeeds.
+    const bool repeated = m_lastPollFailed;
+    m_lastPollFailed = bool(failure);
+    if (failure && !repeated)
+        std::rethrow_exception(failure);
+}
+
 void VARO::recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
-                      const std::optional<std::string> &logError)
+                      const std::optional<std::string> &logStop)
 {
     m_history.add(time, readings);
     m_historyPolled(time);
-    // Only the log that failed stops, and it says so once.
-    if (!logError || !log || log != m_log)
+    // Only the log that stopped ends, and it says so once.
+    if (!logStop || !log || log != m_log)
         return;
     stopLogging();
-    m_logMessageOpen = true;
-    struct Closed {
-        bool &open;
-        ~Closed() { open = false; }
-    } closed{m_logMessageOpen};
-    ui::showMessage(QStringLiteral("Logging stopped: cannot write %1: %2")
-                        .arg(QString::fromStdString(log->pathText()), QString::fromStdString(*logError)));
+    ui::showMessage(QStringLiteral("Logging stopped: %1").arg(QString::fromStdString(*logStop)));
 }
 
 void VARO::toggleLogging()
@@ -323,17 +355,20 @@ void VARO::toggleLogging()
         stopLogging();
         return;
     }
-    const auto path = ui::chooseFile(
+    const auto chosen = ui::chooseFile(
         this, {ui::FileDialogMode::Save, QStringLiteral("Log to file"),
                QStringLiteral("pendra-%1.csv").arg(QString::fromStdString(record::fileStamp(record::now()))),
-               QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"), false});
-    if (!path)
+               QStringLiteral("CSV files (*.csv);;All files (*)"), QString(), false});
+    if (!chosen)
         return;
+    // The dialog adds no suffix: one that exists, a device say, is taken as named.
+    const std::filesystem::path path = logFilePath(std::filesystem::path(chosen->toStdU16String()));
     try {
-        m_log = std::make_shared<ReadingsLog>(std::filesystem::path(path->toStdU16String()));
+        m_log = std::make_shared<ReadingsLog>(path);
     } catch (const files::FileError &error) {
         throw std::runtime_error(QStringLiteral("Cannot log to %1: %2")
-                                     .arg(*path, QString::fromStdString(fileProblemText(error)))
+                                     .arg(QString::fromStdU16String(path.u16string()),
+                                          QString::fromStdString(fileProblemText(error)))
                                      .toStdString());
     }
     m_logAction->setText(QString::fromUtf8(Texts::kStopLogging));

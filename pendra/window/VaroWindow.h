@@ -6,7 +6,8 @@
 // the inputs, where the build has a chart library; and "Log to file…" / "Stop logging"
 // (Ctrl+L), a row per poll appended to a CSV file while the caption names it. Each poll
 // whose reply came whole goes into the history and the log; any other is a gap in the
-// one and no row in the other. Every handler runs inside ui::guarded.
+// one and no row in the other. The boxes of the tools stop no poll. Every handler runs
+// inside ui::guarded.
 #pragma once
 
 #include "Controls.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,14 +85,18 @@ private:
     void showLineState(const ui::LineState &line);
     void showCaption();
     Com selectedCom() const;
-    // A poll's readings go into the history; a failed log write stops the log.
+    // A poll's readings go into the history; a log that could not go on stops.
     void recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
-                    const std::optional<std::string> &logError);
+                    const std::optional<std::string> &logStop);
+    // Shows the error that ended a poll, unless the poll before failed too.
+    void reportPollFailure(const std::exception_ptr &failure);
     void stopLogging();
 
     ui::LineThread m_lineThread;
     ui::LineThread::JobId m_pollJob = 0;
     bool m_polling = false;   // a poll has been posted and its readings are not shown yet
+    bool m_lastPollFailed = false;   // the last poll ended with an error
+    bool m_portMessageOpen = false;  // no polls while it is: the port is closed then
     ReplyState m_reply = ReplyState::NotYet;   // of the last poll shown
     ui::LineState m_line;                      // after the last exchange shown
 
@@ -99,7 +105,6 @@ private:
     // Shared with the polls under way on the line thread, which write the rows.
     std::shared_ptr<ReadingsLog> m_log;
     QAction *m_logAction = nullptr;
-    bool m_logMessageOpen = false;   // polls go on while the log's failure is shown
 
     // Controls keep the names of the window's design.
     QGroupBox *Frame1;
