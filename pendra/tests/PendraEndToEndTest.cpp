@@ -1,7 +1,8 @@
 // The panel against the simulated VARO board on a pseudo-terminal, through the real
-// serial port: outputs reach the board, inputs reach the window.
+// serial port: outputs reach the board, inputs reach the window, also while a box is open.
 #include "BoardServer.h"
 #include "LineIdle.h"
+#include "NoLogFile.h"
 #include "PictureBox.h"
 #include "Record.h"
 #include "RecordingMessages.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -227,11 +227,8 @@ TEST(PendraEndToEndTest, PollsGoOnWhileABoxOfAToolIsOpen)
     startMessages.reset();   // from here on the real box
 
     QTemporaryDir folder;
-    const QString other = folder.filePath(QStringLiteral("other.csv"));
-    QFile file(other);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("time,a_min\n");
-    file.close();
+    const QString other = writeNoLogFile(folder);
+    ASSERT_FALSE(other.isEmpty());
 
     constexpr int kPollsWanted = 3;
     int pollsAtOpen = -1;

@@ -1,5 +1,6 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
 // switches, scroll bars, the poll tick, closing and logging from the window.
+#include "NoLogFile.h"
 #include "OptionGroups.h"
 #include "PanelFixture.h"
 #include "PictureBox.h"
@@ -597,11 +598,8 @@ TEST_F(VaroWindowTest, LogFromTheWindowHasARowPerWholeReplyWhileTheCaptionSaysSo
 TEST_F(VaroWindowTest, AFileThatIsNoLogIsRefusedWithItsReasonWhilePollingGoesOn)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("other.csv"));
-    QFile other(path);
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-    other.write("time,a_min\n");
-    other.close();
+    const QString path = writeNoLogFile(folder);
+    ASSERT_FALSE(path.isEmpty());
     ui::ScriptedFiles files;
     open({"COM1"});
     int pollsWhileShown = 0;
