@@ -1,9 +1,11 @@
-# Where the cross build for Windows finds Qt 6 built for mingw-w64 (Core, Gui, Widgets), in
-# this order: the environment variable BOARDHOST_QT_WINDOWS, the cache variable of the same
-# name (-DBOARDHOST_QT_WINDOWS=DIR), the copy that ../shared/toolchains holds beside the
-# project. Qt's host tools (moc, rcc, uic) are the build machine's own, of the same version.
-# Without any, the build makes the parts without Qt and says how to get Qt.
-set(boardhost_shared_qt ${PROJECT_SOURCE_DIR}/../shared/toolchains/qt-6.4.2-mingw-w64)
+# Where the cross build for Windows finds Qt 6 built for mingw-w64 (Core, Gui, Widgets and
+# Print Support), in this order: the environment variable BOARDHOST_QT_WINDOWS, the cache
+# variable of the same name (-DBOARDHOST_QT_WINDOWS=DIR), the copy that ../shared/toolchains
+# holds beside the project. Qt's host tools (moc, rcc, uic) are the build machine's own, of
+# the same version. Without any, the build makes the parts without Qt and says how to get Qt.
+# Also included into the cross build of a library that uses Qt (CMAKE_PROJECT_INCLUDE), so
+# the shared copy is found from this file's own place.
+set(boardhost_shared_qt ${CMAKE_CURRENT_LIST_DIR}/../../shared/toolchains/qt-6.4.2-mingw-w64)
 if(DEFINED ENV{BOARDHOST_QT_WINDOWS} AND NOT "$ENV{BOARDHOST_QT_WINDOWS}" STREQUAL "")
   set(BOARDHOST_QT_WINDOWS "$ENV{BOARDHOST_QT_WINDOWS}" CACHE PATH "Qt 6 for mingw-w64" FORCE)
 elseif(NOT BOARDHOST_QT_WINDOWS AND EXISTS ${boardhost_shared_qt}/lib/cmake/Qt6/Qt6Config.cmake)

@@ -38,7 +38,7 @@ add_custom_target(installer
           -P ${PROJECT_SOURCE_DIR}/cmake/windows/MakeInstaller.cmake
   COMMENT "Making ${boardhost_installer}"
   VERBATIM)
-foreach(program IN LISTS boardhost_window_programs ITEMS boardctl windows_deploy)
+foreach(program IN LISTS boardhost_window_programs ITEMS boardctl windows_deploy windows_docs)
   if(TARGET ${program})
     add_dependencies(installer ${program})
   endif()

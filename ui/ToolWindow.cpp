@@ -1,5 +1,6 @@
 #include "ToolWindow.h"
 
+#include <QApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -17,6 +18,12 @@ ToolWindow::ToolWindow(QWidget *scope, const QString &name) : QWidget(scope, Qt:
     setWindowTitle(name);
     // Opening it leaves the keyboard with the scope.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A window takes the application's font, not its parent's: the scope's face in the
+    // application's size, so that it reads as part of the scope (on Windows the
+    // application's face is the desktop's, a serif one under Wine).
+    QFont face = QApplication::font();
+    face.setFamily(scope->font().family());
+    setFont(face);
 }
 
 void ToolWindow::placeBeside(const QWidget &scope, Place place, const QWidget *after)

@@ -24,6 +24,12 @@ pendra_dout_bit0="304 400"                   # Check1
 pendra_dout_bit7="80 400"                    # Check8
 pendra_aout_a_right="313 312"                # HScroll1's right arrow
 pendra_option2="224 448"
+# Its History window: the client size it opens with, and its first span button, "1 min".
+history_client="760 460"
+history_span_1min="30 22"
+# The inputs in the chart and their colours.
+history_inputs=(AinA AinB AinC AinD)
+history_colours=("#1F77B4" "#D62728" "#2CA02C" "#FF7F0E")
 
 # Where the checks keep the pictures of the windows they look at: $BOARDHOST_SHOTS when set.
 shots=${BOARDHOST_SHOTS:-$run/shots}
@@ -115,6 +121,29 @@ through_dialog() {
 # Gerät nicht vorhanden (…)"), so the words in parentheses are what both must show.
 com2_reason() { tr -d '\r' <"$run/com2.reason" | sed -n 's/^Reason: [^(]*(\(.*\))$/\1/p' | head -n1; }
 
+# Saves a picture of window $1 as $2 once two pictures a moment apart are the same (the
+# window has drawn itself), or after 10 s.
+shoot_settled() {
+    shoot "$1" "$2"
+    wait_for "shoot $1 '$run/settled.png' && cmp -s '$run/settled.png' '$2' || { cp '$run/settled.png' '$2'; false; }" 10 \
+        || true
+}
+
+# Pictures of the tool windows "Messwerte" and "Spektrum" of scope window $2 (program class
+# $1) as $shots/$3-messwerte.png and $3-spektrum.png, each opened and closed again by its
+# shortcut: for people to compare across the platforms, not a check.
+shoot_tool_windows() {
+    local tool key name file window
+    for tool in "ctrl+m Messwerte messwerte" "ctrl+f Spektrum spektrum"; do
+        read -r key name file <<<"$tool"
+        press "$2" "$key"
+        window=$(find_window "$1" "$name" 10) || { echo "no tool window $name of $1 to take a picture of"; continue; }
+        shoot_settled "$window" "$shots/$3-$file.png"
+        press "$2" "$key"
+        window_gone "$window" 10 || true
+    done
+}
+
 # One scope ($1): the Linux program's first capture, then the Windows program's on a new
 # board of the same kind, their pictures and records, the records opened across, the
 # continuous cycle, a port that leads nowhere and the end.
@@ -133,6 +162,7 @@ scope_checks() {
         return
     fi
     shoot "$linux_window" "$shots/$p-linux.png"
+    shoot_tool_windows "$p" "$linux_window" "$p-linux"
 
     start_board "$p" "$run/com1" "$board_wine"
     start_wine_program "$windows_bin/$p.exe"
@@ -154,6 +184,7 @@ scope_checks() {
     verdict "$status" "$p.exe: \"Aufnahme speichern…\", the Linux program's record byte for byte but the capture time" \
             "$p.exe: the record differs from the Linux program's: $(diff <(comparable "$run/$p-wine.csv") <(comparable "$run/$p-linux.csv") | head -n 4)"
     shoot "$wine_window" "$shots/$p-wine.png"
+    shoot_tool_windows "$class" "$wine_window" "$p-wine"
 
     # The continuous cycle: Start, captures one after another, Stopp.
     local before
@@ -219,9 +250,42 @@ field_text() {
     printf '%s\n' "$text"
 }
 
+# The number of pixels of each input's colour in window $1's History chart, "AinA=N ...".
+history_pixels() {
+    local row text=""
+    for row in 0 1 2 3; do
+        # shellcheck disable=SC2086
+        text+="${history_inputs[$row]}=$(pixels_of_colour "$1" $history_client "${history_colours[$row]}" $history_client 0 0) "
+    done
+    echo "${text% }"
+}
+
+# Pendra's History window (program class $1, panel window $2, shots named after $3): Ctrl+H
+# opens it, and on the 1 min span its chart draws each of the four analog inputs as the
+# panel polls, in its colour: more pixels of it than the legend's sample line (some 30)
+# holds, within 30 s. Ctrl+H in the History window closes it again.
+history_check() {
+    local class=$1 panel=$2 history status=0 detail="" counts=""
+    press "$panel" ctrl+h
+    if history=$(find_window "$class" History 30); then
+        # shellcheck disable=SC2086
+        click_at "$history" $history_client $history_span_1min
+        wait_for 'counts=$(history_pixels "$history"); [ -z "$(tr " " "\n" <<<"$counts" | awk -F= "\$2 <= 150")" ]' 30 \
+            || { status=1; detail="the inputs' pixels: $counts"; }
+        shoot "$history" "$shots/pendra-history-$3.png"
+        press "$history" ctrl+h
+        window_gone "$history" 10 || { status=1; detail+=" Ctrl+H left it open"; }
+    else
+        status=1
+        detail="no History window ($(visible_windows))"
+    fi
+    verdict "$status" "$class: Ctrl+H opens History, its chart draws the four inputs ($counts)" \
+            "$class: History: $detail"
+}
+
 # Pendra: the inputs the simulated board sets (a bit running through the eight digital
 # inputs every 250 ms, analog input A a ramp over 10 s), an output click and a scroll bar
-# reaching the board, COM2's box, the end.
+# reaching the board, the History window, COM2's box, the end.
 pendra_checks() {
     local window pid board="varo-wine-board" status values=() din volts before after detail
     echo "== pendra"
@@ -284,6 +348,8 @@ pendra_checks() {
             "pendra.exe: the board reported: $(tail -n +2 "$run/$board.out" | paste -sd, -)"
     shoot "$window" "$shots/pendra-wine.png"
 
+    history_check pendra.exe "$window" wine
+
     # COM2 leads nowhere.
     local box reason
     reason=$(com2_reason)
@@ -313,6 +379,7 @@ pendra_checks() {
         click_at "$window" $pendra_client $pendra_dout_bit0
         wait_for "grep -q '^Dout 00000001$' '$run/varo-linux-board.out'" 10 || true
         shoot "$window" "$shots/pendra-linux.png"
+        history_check pendra "$window" linux
         close_program "$window" "$pid" || true
     fi
     stop_board varo-linux-board

@@ -1,0 +1,27 @@
+# Writes a text file for Windows' own editors (run at build time): the lines of INPUT from
+# the line FROM up to, not including, the line TO (the whole file when they are not given),
+# with TITLE and an empty line before them, without Markdown's code quotes, with CR LF
+# line ends. Takes INPUT, OUTPUT and optionally TITLE, FROM, TO.
+file(READ ${INPUT} text)
+if(DEFINED FROM)
+  string(FIND "${text}" "\n${FROM}\n" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${INPUT} has no line \"${FROM}\"")
+  endif()
+  math(EXPR start "${start} + 1")
+  string(SUBSTRING "${text}" ${start} -1 text)
+endif()
+if(DEFINED TO)
+  string(FIND "${text}" "\n${TO}\n" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "${INPUT} has no line \"${TO}\" after \"${FROM}\"")
+  endif()
+  string(SUBSTRING "${text}" 0 ${end} text)
+  string(APPEND text "\n")
+endif()
+if(DEFINED TITLE)
+  set(text "${TITLE}\n\n${text}")
+endif()
+string(REPLACE "`" "" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUTPUT} "${text}")

@@ -1,0 +1,13 @@
+// Makes the History chart where it is linked into the panel rather than loaded as a module.
+#include "HistoryChartModule.h"
+
+#include "HistoryChart.h"
+
+namespace pendra {
+
+HistoryPlot *makeHistoryChart(QWidget *parent)
+{
+    return new HistoryChart(parent);
+}
+
+} // namespace pendra
