@@ -2,6 +2,7 @@
 #include "FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,39 @@ int open(const std::filesystem::path &path, OpenMode mode, bool waitForReader)
     if (fd >= 0 && (flags & O_NONBLOCK))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+namespace {
+
+// flock's locks belong to the open file (not the process, as fcntl's do), so a second
+// open in this process is refused too, and closing any other descriptor of the file
+// keeps it.
+bool tryLock(int fd, int operation)
+{
+    int result = 0;
+    do {
+        result = ::flock(fd, operation | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && errno == EWOULDBLOCK)
+        errno = EBUSY;
+    return result == 0;
+}
+
+} // namespace
+
+bool lockForWriting(int fd)
+{
+    return tryLock(fd, LOCK_EX);
+}
+
+bool heldByWriter(const std::filesystem::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = !tryLock(fd, LOCK_SH) && errno == EBUSY;
+    ::close(fd);
+    return held;
 }
 
 bool writeAll(int fd, std::string_view bytes)
