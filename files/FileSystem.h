@@ -23,6 +23,13 @@ enum class OpenMode {
 // FIFOs: with waitForReader false, opening a FIFO that no one reads fails (ENXIO) at once
 // instead of waiting for a reader.
 int open(const std::filesystem::path &path, OpenMode mode, bool waitForReader = true);
+// A new file in `folder` that has no name until nameUnnamed gives it one (Linux's
+// O_TMPFILE), for writing: a process killed before that leaves nothing behind. -1 where the
+// system or the file system has none, and for any error (the named way then says why).
+int createUnnamed(const std::filesystem::path &folder);
+// Gives the unnamed file `fd` the name `to`; fails with EEXIST when `to` exists, and with
+// some other error where the system cannot name it (no /proc, say).
+std::error_code nameUnnamed(int fd, const std::filesystem::path &to);
 // Takes the one writer's lock of the regular file `fd` until it is closed, so that a second
 // writer, in this process or another, is refused rather than mixing its lines in: false,
 // with errno EBUSY, when another holds it. Advisory on POSIX (flock), which every writer of

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace files::os {
 
@@ -46,6 +47,40 @@ bool tryLock(int fd, int operation)
 }
 
 } // namespace
+
+int createUnnamed(const std::filesystem::path &folder)
+{
+#ifdef O_TMPFILE
+    int fd = -1;
+    do {
+        fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+std::error_code nameUnnamed(int fd, const std::filesystem::path &to)
+{
+#ifdef AT_EMPTY_PATH
+    // Through /proc, as any process may; linking the descriptor itself needs a privilege.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return {};
+    if (errno == EEXIST)
+        return {EEXIST, std::generic_category()};
+    if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0)
+        return {};
+    return {errno, std::generic_category()};
+#else
+    (void)fd;
+    (void)to;
+    return std::make_error_code(std::errc::operation_not_supported);
+#endif
+}
 
 bool lockForWriting(int fd)
 {

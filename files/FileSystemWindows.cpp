@@ -39,6 +39,18 @@ int open(const std::filesystem::path &path, OpenMode mode, bool)
     return fd;
 }
 
+// Windows has no file without a name: the writer takes the named way.
+int createUnnamed(const std::filesystem::path &)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+std::error_code nameUnnamed(int, const std::filesystem::path &)
+{
+    return std::make_error_code(std::errc::function_not_supported);
+}
+
 // The share mode of the open is the lock.
 bool lockForWriting(int)
 {
