@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "Target.h"
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -15,9 +16,10 @@ namespace fs = std::filesystem;
 // How far back from the end a partial last line is looked for at a time.
 constexpr std::size_t kTailChunk = 4096;
 
+// EBUSY is the lock of another writer (FileSystem.h).
 [[noreturn]] void fail(const fs::path &path)
 {
-    throw FileError(path, FileError::Kind::System, lastError());
+    throw FileError(path, FileError::Kind::System, errno == EBUSY ? inUseError() : lastError());
 }
 
 std::string headerLine(std::string_view header)
@@ -66,6 +68,10 @@ AppendFile::AppendFile(const fs::path &path, std::string_view header, FifoOpen f
     if (m_fd < 0)
         fail(path);
     try {
+        // Before anything is read or cut back: a second writer would mix its lines into
+        // this log's and cut it back to the end it remembers.
+        if (m_regular && !os::lockForWriting(m_fd))
+            fail(path);
         const auto size = m_regular ? os::size(m_fd) : std::optional<std::uint64_t>(0);
         if (!size)
             fail(path);
@@ -123,6 +129,8 @@ void AppendFile::check(const fs::path &path, std::string_view header)
         fail(path);
     if (kind != TargetKind::Regular)
         return;
+    if (os::heldByWriter(target))
+        throw FileError(path, FileError::Kind::System, inUseError());
     std::ifstream file(target, std::ios::binary);
     const std::string line = headerLine(header);
     std::string start(line.size(), '\0');

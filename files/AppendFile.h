@@ -9,7 +9,9 @@
 // line without its line end (a write that a crash cut short) is dropped; a file with
 // another first line is refused, so that no log is mixed into something else. A FIFO or a
 // character device is written into, the header first. A line that cannot be written
-// whole (a full disk) is taken back, so the file ends with whole lines only.
+// whole (a full disk) is taken back, so the file ends with whole lines only. A regular file
+// has one writer at a time: while a log is open, a second AppendFile of it, in this
+// process or another, is refused with inUseError() (FileError.h).
 #pragma once
 
 #include "AtomicFile.h"

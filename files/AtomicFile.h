@@ -1,10 +1,15 @@
 // Whole files written so that they are complete or not there: the record files, the
 // pictures and boardctl's outputs all go through writeFileAtomically.
 //
-//   a regular file, or none   a temporary file beside it is written, flushed to the disk,
-//                             renamed over it, and the folder flushed: a crash or a power
+//   a regular file, or none   a new file beside it is written, flushed to the disk, put
+//                             in its place, and the folder flushed: a crash or a power
 //                             cut leaves the old file or the new one, never a part; the
-//                             old file's permission bits are kept
+//                             old file's permission bits are kept. On Linux the new file
+//                             has no name until it is whole (O_TMPFILE), so a killed
+//                             writer leaves nothing; a missing target is linked in one
+//                             step, an existing one renamed over from a hidden name made
+//                             just before. Elsewhere, and on file systems without unnamed
+//                             files, it is written under that hidden name from the start.
 //   a symbolic link           the same at the file the link ends at; the link stays
 //   a FIFO, a char device     written straight into (no temporary file, no rename), so
 //                             that /dev/null stays a device and a FIFO's reader gets it

@@ -20,4 +20,21 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
+namespace {
+
+// The system's own word for it ("Device or resource busy") does not say what to do.
+class InUseCategory : public std::error_category {
+public:
+    const char *name() const noexcept override { return "files"; }
+    std::string message(int) const override { return "another program is writing it"; }
+};
+
+} // namespace
+
+std::error_code inUseError()
+{
+    static const InUseCategory category;
+    return {1, category};
+}
+
 } // namespace files

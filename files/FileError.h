@@ -35,4 +35,7 @@ private:
 // The error of the last failed C library call (errno).
 std::error_code lastError();
 
+// The reason a log is refused while another writer holds it: "another program is writing it".
+std::error_code inUseError();
+
 } // namespace files

@@ -2,11 +2,13 @@
 #include "FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace files::os {
 
@@ -26,6 +28,73 @@ int open(const std::filesystem::path &path, OpenMode mode, bool waitForReader)
     if (fd >= 0 && (flags & O_NONBLOCK))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+namespace {
+
+// flock's locks belong to the open file (not the process, as fcntl's do), so a second
+// open in this process is refused too, and closing any other descriptor of the file
+// keeps it.
+bool tryLock(int fd, int operation)
+{
+    int result = 0;
+    do {
+        result = ::flock(fd, operation | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && errno == EWOULDBLOCK)
+        errno = EBUSY;
+    return result == 0;
+}
+
+} // namespace
+
+int createUnnamed(const std::filesystem::path &folder)
+{
+#ifdef O_TMPFILE
+    int fd = -1;
+    do {
+        fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+std::error_code nameUnnamed(int fd, const std::filesystem::path &to)
+{
+#ifdef AT_EMPTY_PATH
+    // Through /proc, as any process may; linking the descriptor itself needs a privilege.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return {};
+    if (errno == EEXIST)
+        return {EEXIST, std::generic_category()};
+    if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0)
+        return {};
+    return {errno, std::generic_category()};
+#else
+    (void)fd;
+    (void)to;
+    return std::make_error_code(std::errc::operation_not_supported);
+#endif
+}
+
+bool lockForWriting(int fd)
+{
+    return tryLock(fd, LOCK_EX);
+}
+
+bool heldByWriter(const std::filesystem::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = !tryLock(fd, LOCK_SH) && errno == EBUSY;
+    ::close(fd);
+    return held;
 }
 
 bool writeAll(int fd, std::string_view bytes)

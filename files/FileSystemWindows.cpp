@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,12 +20,52 @@ namespace files::os {
 int open(const std::filesystem::path &path, OpenMode mode, bool)
 {
     int flags = _O_BINARY | _O_NOINHERIT;
+    // A log is the one writer's: others may read it (tail), not write it.
+    int share = _SH_DENYNO;
     switch (mode) {
     case OpenMode::CreateNew: flags |= _O_WRONLY | _O_CREAT | _O_EXCL; break;
     case OpenMode::WriteExisting: flags |= _O_WRONLY; break;
-    case OpenMode::AppendOrCreate: flags |= _O_RDWR | _O_APPEND | _O_CREAT; break;
+    case OpenMode::AppendOrCreate:
+        flags |= _O_RDWR | _O_APPEND | _O_CREAT;
+        share = _SH_DENYWR;
+        break;
     }
-    return ::_wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+    int fd = -1;
+    if (::_wsopen_s(&fd, path.c_str(), flags, share, _S_IREAD | _S_IWRITE) != 0) {
+        if (::_doserrno == ERROR_SHARING_VIOLATION)
+            errno = EBUSY;
+        return -1;
+    }
+    return fd;
+}
+
+// Windows has no file without a name: the writer takes the named way.
+int createUnnamed(const std::filesystem::path &)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+std::error_code nameUnnamed(int, const std::filesystem::path &)
+{
+    return std::make_error_code(std::errc::function_not_supported);
+}
+
+// The share mode of the open is the lock.
+bool lockForWriting(int)
+{
+    return true;
+}
+
+bool heldByWriter(const std::filesystem::path &path)
+{
+    // Opening for writing, changing nothing, fails while the writer denies others writes.
+    int fd = -1;
+    if (::_wsopen_s(&fd, path.c_str(), _O_BINARY | _O_NOINHERIT | _O_WRONLY, _SH_DENYNO, 0) == 0) {
+        ::_close(fd);
+        return false;
+    }
+    return ::_doserrno == ERROR_SHARING_VIOLATION;
 }
 
 bool writeAll(int fd, std::string_view bytes)

@@ -11,9 +11,16 @@
 namespace modules {
 
 // The function `entry` of the module `file` ("libboardhost-network.so"), the module loaded
-// on first use (from any thread) and never unloaded; nullptr when it cannot be had, with
-// the loader's reason in `whyNot`.
+// on first use (from any thread) and never unloaded; nullptr when it cannot be had (missing,
+// cut short, foreign, without the entry), with the reason in `whyNot`.
 void *entryPoint(const char *file, const char *entry, std::string &whyNot);
+
+// Why the file at `path` is no whole shared object of this machine's kind, or empty when
+// it is one: every byte that its program headers map, and its section header table, lie
+// within the file. dlopen maps a file cut short (a full disk, a broken copy) without a
+// word, and the program dies of SIGBUS at the first touch of the missing part; checked
+// first, such a module is refused like a missing one.
+std::string moduleFileProblem(const std::string &path);
 
 // An entry point as the function type `Function` (a pointer), or nullptr with the reason.
 template <typename Function>

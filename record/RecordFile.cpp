@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <functional>
@@ -20,6 +21,18 @@ namespace record {
 namespace {
 
 constexpr std::string_view kMagic = "# boardhost record";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// How far a number read may lie from the one the writer computes, relative to it: a time
+// computed another way (index * seconds_per_sample in a script, a running sum) is off by a
+// few units in the last place, while a time of another sample or timebase is off by far
+// more than this.
+constexpr double kRelativeTolerance = 1e-9;
+
+bool closeTo(double value, double wanted)
+{
+    return std::abs(value - wanted) <= kRelativeTolerance * std::abs(wanted);
+}
 
 std::string number(double value)
 {
@@ -80,9 +93,9 @@ void appendSample(std::string &out, std::int32_t value)
     throw error;
 }
 
-// Splits the text into lines at LF; a last line without LF is kept, a final LF ends none.
-// Refuses a line longer than any record holds and a CR in any line, before anything is
-// looked at more closely.
+// Splits the text into lines at LF or CR LF; a last line without LF is kept, a final LF
+// ends none. Refuses a line longer than any record holds and a CR anywhere else, before
+// anything is looked at more closely.
 std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -91,7 +104,9 @@ std::vector<std::string_view> splitLines(std::string_view text)
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
+        if (end < text.size() && line.ends_with('\r'))
+            line.remove_suffix(1);
         const int number = int(lines.size() + 1);
         if (line.size() > kMaxLineBytes)
             fail(Problem::LineTooLong, number, {}, [&](RecordError &e) {
@@ -138,11 +153,11 @@ public:
         return text.substr(prefix.size());
     }
 
-    // A number in the writer's form (no leading zeros, no plus) from `low` to `high`.
+    // A whole number in any spelling ("2", "2.0", "+2") from `low` to `high`.
     int headerInt(int number, std::string_view key, int low, int high) const
     {
         const std::string_view value = header(number, key);
-        const auto parsed = text::parseSignedDecimal(value);
+        const auto parsed = text::parseWholeNumber(value);
         if (!parsed || *parsed < low || *parsed > high)
             fail(Problem::BadHeaderNumber, number, value, [&](RecordError &e) {
                 e.subject = key;
@@ -156,28 +171,56 @@ private:
     std::vector<std::string_view> m_lines;
 };
 
-std::optional<Timestamp> parseTimestamp(std::string_view text)
+// Whether `text` has the shape of `shape`, where 'd' stands for a digit.
+bool shaped(std::string_view text, std::string_view shape)
 {
-    // Exactly YYYY-MM-DDThh:mm:ss.sssZ.
-    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd.dddZ";
     if (text.size() != shape.size())
-        return std::nullopt;
+        return false;
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
         if (shape[i] == 'd' ? !digit : text[i] != shape[i])
-            return std::nullopt;
+            return false;
     }
-    auto field = [&](std::size_t at, std::size_t length) {
-        return *text::parseDecimal(text.substr(at, length), text::LeadingZeros::Allowed);
-    };
+    return true;
+}
+
+std::optional<Timestamp> parseTimestamp(std::string_view text)
+{
+    // YYYY-MM-DDThh:mm:ss.sssZ as the writer writes it, or an instant as other tools write
+    // it: a space for the T, no fraction or one of 1 to 9 digits (kept to the millisecond),
+    // Z or an offset from UTC (+01:00).
     using namespace std::chrono;
-    const year_month_day date{year(field(0, 4)), month(unsigned(field(5, 2))),
-                              day(unsigned(field(8, 2)))};
-    const int h = field(11, 2), m = field(14, 2), s = field(17, 2);
+    const auto digits = [](std::string_view part) {
+        return *text::parseDecimal(part, text::LeadingZeros::Allowed);
+    };
+    if (text.size() < 19 || !shaped(text.substr(0, 10), "dddd-dd-dd") || (text[10] != 'T' && text[10] != ' ')
+        || !shaped(text.substr(11, 8), "dd:dd:dd"))
+        return std::nullopt;
+    const year_month_day date{year(digits(text.substr(0, 4))), month(unsigned(digits(text.substr(5, 2)))),
+                              day(unsigned(digits(text.substr(8, 2))))};
+    const int h = digits(text.substr(11, 2)), m = digits(text.substr(14, 2)), s = digits(text.substr(17, 2));
     if (!date.ok() || h > 23 || m > 59 || s > 59)
         return std::nullopt;
-    return Timestamp(sys_days(date)) + hours(h) + minutes(m) + seconds(s)
-           + milliseconds(field(20, 3));
+    Timestamp stamp = Timestamp(sys_days(date)) + hours(h) + minutes(m) + seconds(s);
+
+    std::string_view rest = text.substr(19);
+    if (rest.starts_with('.')) {
+        const std::size_t count = std::min(rest.find_first_not_of("0123456789", 1), rest.size()) - 1;
+        if (count == 0 || count > 9)
+            return std::nullopt;
+        const std::string milli = (std::string(rest.substr(1, std::min<std::size_t>(count, 3))) + "00").substr(0, 3);
+        stamp += milliseconds(digits(milli));
+        rest.remove_prefix(1 + count);
+    }
+    if (rest == "Z")
+        return stamp;
+    if (!shaped(rest, "+dd:dd") && !shaped(rest, "-dd:dd"))
+        return std::nullopt;
+    const int offsetHours = digits(rest.substr(1, 2)), offsetMinutes = digits(rest.substr(4, 2));
+    if (offsetHours > 23 || offsetMinutes > 59)
+        return std::nullopt;
+    const minutes offset = hours(offsetHours) + minutes(offsetMinutes);
+    return rest[0] == '+' ? stamp - offset : stamp + offset;
 }
 
 Reply parseReply(int number, std::string_view text, int expected)
@@ -192,12 +235,12 @@ Reply parseReply(int number, std::string_view text, int expected)
     }
     const std::size_t of = rest.find(" of ");
     constexpr std::string_view bytes = " bytes";
-    const bool shaped = of != std::string_view::npos && rest.size() > bytes.size() + of + 4
+    const bool counted = of != std::string_view::npos && rest.size() > bytes.size() + of + 4
                         && rest.ends_with(bytes);
-    const auto received = shaped ? text::parseDecimal(rest.substr(0, of)) : std::nullopt;
-    const auto total = shaped ? text::parseDecimal(rest.substr(of + 4, rest.size() - bytes.size() - of - 4))
+    const auto received = counted ? text::parseWholeNumber(rest.substr(0, of)) : std::nullopt;
+    const auto total = counted ? text::parseWholeNumber(rest.substr(of + 4, rest.size() - bytes.size() - of - 4))
                               : std::nullopt;
-    if (!received || !total)
+    if (!received || !total || *received < 0)
         fail(Problem::BadReply, number, text);
     if (*total != expected)
         fail(Problem::WrongReplyLength, number, {}, [&](RecordError &e) {
@@ -213,13 +256,13 @@ Reply parseReply(int number, std::string_view text, int expected)
     return reply;
 }
 
-// A sample in the writer's form: empty for no byte, else 0..255 without leading zeros.
+// A sample: empty for no byte, else a whole number 0..255 in any spelling ("128", "128.0").
 std::int32_t parseSample(int number, std::string_view field)
 {
     if (field.empty())
         return kNoData;
-    const auto value = text::parseDecimal(field);
-    if (!value || *value > 255)
+    const auto value = text::parseWholeNumber(field);
+    if (!value || *value < 0 || *value > 255)
         fail(Problem::BadSample, number, field);
     return std::int32_t(*value);
 }
@@ -259,7 +302,11 @@ std::string formatRecord(const Record &r)
 
 Record parseRecord(std::string_view text, std::optional<Board> expected)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
+    // Spreadsheets start UTF-8 text with a byte-order mark; UTF-16 (FF FE or FE FF) is no
+    // record, and is named for what it is rather than as a first line that is no record.
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
         fail(Problem::ByteOrderMark, 1);
     const Reader reader(text);
     if (reader.lineCount() == 0 || reader.line(1) != kMagic)
@@ -292,7 +339,8 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
 
     const std::string_view perSample = reader.header(++n, "seconds_per_sample");
     const double wanted = secondsPerSample(r.board, *timebase);
-    if (perSample != number(wanted))
+    const auto perSampleValue = text::parseNumber(perSample);
+    if (!perSampleValue || !closeTo(*perSampleValue, wanted))
         fail(Problem::WrongSecondsPerSample, n, perSample, [&](RecordError &e) {
             e.expected = number(wanted);
             e.subject = r.timebase;
@@ -352,14 +400,15 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
                 e.number = (long long)fields.size();
                 e.limit = (long long)fieldCount;
             });
-        // Index and time exactly as the writer writes them, so that a time that is not the
-        // index times the time per sample is no record of this timebase.
-        if (fields[0] != std::to_string(index))
+        // Index and time by value, in any spelling: a time that is not the index times the
+        // time per sample is no record of this timebase.
+        if (text::parseWholeNumber(fields[0]) != index)
             fail(Problem::WrongIndex, n, fields[0], [&](RecordError &e) { e.number = index; });
-        const std::string time = number(sampleTime(r.board, *timebase, index));
-        if (fields[1] != time)
+        const double time = sampleTime(r.board, *timebase, index);
+        const auto timeValue = text::parseNumber(fields[1]);
+        if (!timeValue || !closeTo(*timeValue, time))
             fail(Problem::WrongTime, n, fields[1], [&](RecordError &e) {
-                e.expected = time;
+                e.expected = number(time);
                 e.number = index;
             });
         r.a.push_back(parseSample(n, fields[2]));

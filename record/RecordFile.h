@@ -1,4 +1,5 @@
-// The record file: UTF-8, LF line ends, `# key: value` header lines, then a CSV table.
+// The record file: UTF-8, LF line ends, `# key: value` header lines, then a CSV table. The
+// writer writes exactly this; the reader also takes what other tools make of it (below).
 //
 //   # boardhost record
 //   # board: tarnel                          (tarnel | borvis)
@@ -49,11 +50,14 @@ inline constexpr std::size_t kMaxLineBytes = 4096;
 
 std::string formatRecord(const Record &record);
 
-// Strict: every header key in order, known timebase with its time per sample, the column
-// row, the full row count, indexes and times as the writer writes them, each value empty
-// or 0..255, as many values as the reply line counts, LF line ends, no line over
-// kMaxLineBytes, no byte-order mark. With `expected` set, a file of the other board is
-// refused on its board line.
+// Strict about what the file says, lenient about how other tools spell it: every header
+// key in order, a known timebase with its time per sample, the column row, the full row
+// count, each index and time that of its row (time = index * seconds_per_sample within a
+// relative 1e-9), each value empty or a whole number 0..255, as many values as the reply
+// line counts, no line over kMaxLineBytes. Numbers are read by value in any decimal
+// spelling ("0.0001", "1e-04", "128.0"); lines may end in LF or CR LF, and a UTF-8
+// byte-order mark may lead. With `expected` set, a file of the other board is refused on
+// its board line.
 Record parseRecord(std::string_view text, std::optional<Board> expected = std::nullopt);
 
 // Through files::writeFileAtomically: the file is whole or not there, also after a power

@@ -707,6 +707,32 @@ TEST_F(BoardctlTest, ALogGrowsWhileItIsWrittenAndSurvivesAKillAndAHangUp)
     }
 }
 
+TEST_F(BoardctlTest, ASecondWriterOfALogIsRefusedWithExitFourAndLeavesTheLogWhole)
+{
+    Boardsim board("varo");
+    const std::string log = path("same.csv");
+    ChildProcess first(BOARDCTL_PATH, {"varo", "read", "--port", board.device, "--count", "0", "--every", "0.02",
+                                       "--out", log});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (linesOf(contentOf(log)).size() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(linesOf(contentOf(log)).size(), 3u) << first.errorOutput();
+
+    PtyPair other;
+    const Outcome second = runBoardctl({"varo", "read", "--port", other.slavePath(), "--out", log});
+    EXPECT_EQ(second.code, 4) << second.err;
+    EXPECT_EQ(second.err, "boardctl: cannot write " + log + ": another program is writing it\n");
+    EXPECT_EQ(other.readAtBoard(1, 100), "") << "the second writer's board was asked";
+
+    first.signal(SIGHUP);
+    ASSERT_TRUE(first.waitExit());
+    const std::string text = contentOf(log);
+    const std::vector<std::string> lines = linesOf(text);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), 1) << "one header";
+    EXPECT_EQ(text.back(), '\n');
+    expectWholeRows(text, 10, 3);
+}
+
 TEST_F(BoardctlTest, AFullDiskEndsALogWithExitFourAndKeepsEveryRowWritten)
 {
     // A file system of two pages under the log.

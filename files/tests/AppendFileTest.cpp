@@ -1,7 +1,9 @@
 // The append writer of logs: the header of a new log, each line in the file as soon as it
-// is written, a log continued or another file refused, links, FIFOs and devices, and a
-// line that does not fit taken back so that the lines before it stay whole.
+// is written, a log continued or another file refused, links, FIFOs and devices, one
+// writer at a time, and a line that does not fit taken back so that the lines before it
+// stay whole.
 #include "AppendFile.h"
+#include "FileError.h"
 #include "FileTesting.h"
 #include "TempFolder.h"
 
@@ -101,6 +103,32 @@ TEST_F(AppendFileTest, LinksAreFollowedAndFifosAndDevicesWrittenInto)
         EXPECT_EQ(errorOf([&] { AppendFile log(refused, kHeader); }).code().value(), expected) << refused;
     }
     EXPECT_EQ(entries(), (std::vector<std::string>{"fifo", "folder", "link.csv", "null", "real.csv"}));
+}
+
+TEST_F(AppendFileTest, ALogHasOneWriterAtATimeAndTheSecondIsRefusedUntouched)
+{
+    const fs::path file = m_dir / "log.csv";
+    writeText(file, "time,x\n1,2\n3,");   // a last line cut short, which an open cuts back
+    std::optional<AppendFile> first(std::in_place, file, kHeader);
+    first->appendLine("5,6");
+    // Through another name of the same file too: the lock is the file's.
+    fs::create_symlink("log.csv", m_dir / "link.csv");
+    for (const fs::path &name : {file, m_dir / "link.csv"}) {
+        for (const auto &attempt : std::vector<std::function<void()>>{
+                 [&] { AppendFile::check(name, kHeader); }, [&] { AppendFile second(name, kHeader); }}) {
+            const FileError error = errorOf(attempt);
+            EXPECT_EQ(error.path(), name);
+            EXPECT_EQ(error.code(), files::inUseError());
+            EXPECT_EQ(error.reason(), "another program is writing it");
+        }
+    }
+    first->appendLine("7,8");
+    EXPECT_EQ(contentOf(file), "time,x\n1,2\n5,6\n7,8\n") << "the refused writer changed nothing";
+
+    first.reset();
+    EXPECT_NO_THROW(AppendFile::check(file, kHeader));
+    AppendFile(file, kHeader).appendLine("9,10");
+    EXPECT_EQ(contentOf(file), "time,x\n1,2\n5,6\n7,8\n9,10\n");
 }
 
 // The process may make no file beyond `bytes` while it lives, as if the disk were full

@@ -1,6 +1,7 @@
 // The atomic writer on every kind of target: regular files replaced by rename, links
 // written through to their targets, FIFOs and devices written into, the rest refused with
-// nothing left behind; and the check that finds the same refusals without writing.
+// nothing left behind, also by a writer killed in the middle; and the check that finds the
+// same refusals without writing.
 #include "AtomicFile.h"
 #include "FileTesting.h"
 #include "TempFolder.h"
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -58,6 +62,53 @@ TEST_F(AtomicFileTest, ReplacesFilesByRenameAndWritesThroughLinksToTheirTargets)
         EXPECT_EQ(contentOf(m_dir / c.written), "new\n");
         EXPECT_EQ(fs::is_symlink(m_dir / "rec.csv"), wasLink);
         EXPECT_EQ(entries(), c.entries) << "no temporary file stays";
+    }
+}
+
+// The bytes free in the file system of `folder`.
+unsigned long long freeBytes(const fs::path &folder)
+{
+    struct statvfs info{};
+    ::statvfs(folder.c_str(), &info);
+    return (unsigned long long)info.f_bfree * info.f_frsize;
+}
+
+TEST_F(AtomicFileTest, AWriterKilledWhileItSavesLeavesNoOtherFile)
+{
+    // Large enough that a save takes a while and shows in the space the file system has
+    // left, so that the kill can come while the file is written.
+    const std::string text(32 * 1024 * 1024, 'x');
+    constexpr unsigned long long kUnderWay = 8 * 1024 * 1024;
+    const fs::path file = m_dir / "rec.csv";
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a file" : "a new file");
+        fs::remove(file);
+        if (replacing)
+            files::writeFileAtomically(file, "old");
+        const unsigned long long before = freeBytes(m_dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                files::writeFileAtomically(file, text);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (freeBytes(m_dir) + kUnderWay > before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        const bool underWay = freeBytes(m_dir) + kUnderWay <= before;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(underWay) << "no save seen under way";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        // The old file or the whole new one (none before the first save): never a part of
+        // one, and nothing beside it.
+        const std::vector<std::string> left = entries();
+        EXPECT_TRUE(left == std::vector<std::string>{"rec.csv"} || (!replacing && left.empty()))
+            << testing::PrintToString(left);
+        if (fs::exists(file)) {
+            EXPECT_TRUE(contentOf(file) == "old" || contentOf(file) == text) << fs::file_size(file) << " bytes";
+        }
     }
 }
 

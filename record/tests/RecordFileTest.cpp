@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -274,6 +275,160 @@ TEST(RecordFile, EveryRecordTheWriterMakesIsReadBackAsItWas)
     }
 }
 
+// The text with every field of every table row (the lines after the column row) spelled by
+// `spell`, given the row's index, the column (0 index, 1 time, 2 and 3 the samples) and
+// the field as the writer wrote it.
+using Speller = std::function<std::string(int, int, const std::string &)>;
+
+std::string respellRows(const std::string &text, const Speller &spell)
+{
+    std::istringstream in(text);
+    std::string out;
+    int index = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (index >= 0) {
+            std::string row;
+            std::size_t start = 0;
+            for (int column = 0;; ++column) {
+                const std::size_t end = line.find(',', start);
+                row += spell(index, column, line.substr(start, end == std::string::npos ? end : end - start));
+                if (end == std::string::npos)
+                    break;
+                row += ',';
+                start = end + 1;
+            }
+            line = row;
+            ++index;
+        } else if (line.starts_with("index,")) {
+            index = 0;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string printed(const char *format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(RecordFile, OtherToolsSpellingsOfTheSameRecordAreReadAsTheWritersOwn)
+{
+    const Record tarnel = tarnelRecord(2);
+    const std::string good = formatRecord(tarnel);
+    Record wholeSecond = tarnel;
+    wholeSecond.captured = std::chrono::floor<std::chrono::seconds>(tarnel.captured);
+    const auto row = [&](int line, int column, const std::string &field) {
+        // Line `line` of the good text with one field spelled otherwise.
+        std::string text = lineOf(good, line);
+        std::size_t start = 0;
+        for (int i = 0; i < column; ++i)
+            start = text.find(',', start) + 1;
+        const std::size_t end = text.find(',', start);
+        return replaceLine(good, line, text.replace(start, end == std::string::npos ? end : end - start, field));
+    };
+    const struct {
+        const char *name;
+        std::string text;
+        Record expected;
+    } cases[] = {
+        {"time 0 as a float", row(12, 1, "0.0"), tarnel},
+        {"time 0 with an exponent", row(12, 1, "0e0"), tarnel},
+        {"time 0.0001 in fixed notation", row(112, 1, "0.0001"), tarnel},
+        {"time 0.0001 with a trailing zero", row(112, 1, "0.00010"), tarnel},
+        {"time 0.0001 with a capital E", row(112, 1, "1.0E-4"), tarnel},
+        {"time as NumPy's arange times dt", row(17, 1, "4.9999999999999996e-06"), tarnel},
+        {"time a unit in the last place above", row(17, 1, "5.000000000000001e-06"), tarnel},
+        {"time with a short exponent", row(17, 1, "5e-6"), tarnel},
+        {"time in fixed notation", row(17, 1, "0.000005"), tarnel},
+        {"index as a float", row(17, 0, "5.0"), tarnel},
+        {"index with a leading zero", row(17, 0, "05"), tarnel},
+        {"sample as a float", row(12, 2, "128.0"), tarnel},
+        {"sample with an exponent", row(12, 2, "1.28E+02"), tarnel},
+        {"sample with a plus", row(12, 2, "+128"), tarnel},
+        {"sample with a leading zero", row(17, 2, "035"), tarnel},
+        {"time per sample with a short exponent", replaceLine(good, 5, "# seconds_per_sample: 1e-6"), tarnel},
+        {"time per sample in fixed notation", replaceLine(good, 5, "# seconds_per_sample: 0.000001"), tarnel},
+        {"time per sample as a quotient", replaceLine(good, 5, "# seconds_per_sample: 9.999999999999999e-07"),
+         tarnel},
+        {"channels as a float", replaceLine(good, 8, "# channels: 2.0"), tarnel},
+        {"threshold as a float", replaceLine(good, 9, "# threshold: 128.0"), tarnel},
+        {"threshold with a plus", replaceLine(good, 9, "# threshold: +128"), tarnel},
+        {"reply counts with a leading zero", replaceLine(good, 10, "# reply: 04100 of 4101 bytes"), tarnel},
+        {"reply counts as floats", replaceLine(good, 10, "# reply: 4100.0 of 4101.0 bytes"), tarnel},
+        {"captured as Python's isoformat", replaceLine(good, 3, "# captured: 2026-12-16T14:55:02.123000+00:00"),
+         tarnel},
+        {"captured with a space and an offset", replaceLine(good, 3, "# captured: 2026-12-16 15:55:02.123+01:00"),
+         tarnel},
+        {"captured west of UTC", replaceLine(good, 3, "# captured: 2026-12-16T09:25:02.123-05:30"), tarnel},
+        {"captured to the microsecond", replaceLine(good, 3, "# captured: 2026-12-16T14:55:02.123999Z"), tarnel},
+        {"captured in whole seconds", replaceLine(good, 3, "# captured: 2026-12-16T14:55:02Z"), wholeSecond},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.text != good) << "the case changes nothing";
+        const std::optional<RecordError> error = errorOf(c.text);
+        ASSERT_FALSE(error) << "refused: problem " << int(error->problem) << " in line " << error->line << " at '"
+                            << error->found << "'";
+        EXPECT_EQ(parseRecord(c.text), c.expected);
+    }
+}
+
+TEST(RecordFile, RecordsAsOtherToolsWriteThemWholeAreReadAsTheWritersOwn)
+{
+    for (const Record &r : {tarnelRecord(2), tarnelRecord(1), borvisRecord()}) {
+        const std::string good = formatRecord(r);
+        // Times as a script computes them, index times the time per sample: a product, which
+        // is not always the double nearest the true time.
+        const auto times = [&](const char *format) -> Speller {
+            return [=](int index, int column, const std::string &field) {
+                return column == 1 ? printed(format, index * r.secondsPerSample) : field;
+            };
+        };
+        const struct {
+            const char *name;
+            std::string text;
+        } cases[] = {
+            {"CR LF line ends (Python's csv module)", replaceAll(good, "\n", "\r\n")},
+            {"UTF-8 byte-order mark (a spreadsheet's CSV UTF-8)", "\xEF\xBB\xBF" + good},
+            {"pandas: float samples where gaps are, times as products",
+             respellRows(good, [&](int index, int column, const std::string &field) {
+                 if (column == 1)
+                     return printed("%.17g", index * r.secondsPerSample);
+                 return column >= 2 && !field.empty() ? field + ".0" : field;
+             })},
+            {"NumPy's savetxt: every number as %.18e",
+             respellRows(good, [&](int index, int column, const std::string &field) {
+                 if (field.empty())
+                     return field;
+                 return printed("%.18e", column == 1 ? index * r.secondsPerSample : std::stod(field));
+             })},
+            {"a spreadsheet: 15 significant digits, CR LF and a byte-order mark",
+             "\xEF\xBB\xBF"
+                 + replaceAll(replaceLine(respellRows(good, times("%.15g")), 5,
+                                          "# seconds_per_sample: " + printed("%.15g", r.secondsPerSample)),
+                              "\n", "\r\n")},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(boardName(r.board)) + " " + std::to_string(r.channels) + ": " + c.name);
+            ASSERT_TRUE(c.text != good) << "the case changes nothing";
+            const std::optional<RecordError> error = errorOf(c.text);
+            ASSERT_FALSE(error) << "refused: problem " << int(error->problem) << " in line " << error->line
+                                << " at '" << error->found << "'";
+            EXPECT_EQ(parseRecord(c.text), r);
+        }
+    }
+}
+
 struct BadFile {
     const char *name;
     std::string text;
@@ -302,14 +457,17 @@ TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsProblemAndLine)
         {"trigger source", replaceLine(good, 6, "# trigger_source: C"), Problem::BadTriggerSource, 6, "C"},
         {"edge", replaceLine(good, 7, "# edge: up"), Problem::BadEdge, 7, "up"},
         {"three channels", replaceLine(good, 8, "# channels: 3"), Problem::BadHeaderNumber, 8, "3"},
-        {"channels with a leading zero", replaceLine(good, 8, "# channels: 02"), Problem::BadHeaderNumber, 8, "02"},
-        {"threshold with a plus", replaceLine(good, 9, "# threshold: +128"), Problem::BadHeaderNumber, 9, "+128"},
-        {"threshold -0", replaceLine(good, 9, "# threshold: -0"), Problem::BadHeaderNumber, 9, "-0"},
+        {"one and a half channels", replaceLine(good, 8, "# channels: 1.5"), Problem::BadHeaderNumber, 8, "1.5"},
+        {"threshold in hex", replaceLine(good, 9, "# threshold: 0x80"), Problem::BadHeaderNumber, 9, "0x80"},
+        {"time per sample a little off", replaceLine(good, 5, "# seconds_per_sample: 1.00001e-06"),
+         Problem::WrongSecondsPerSample, 5, "1.00001e-06"},
+        {"captured with a local time of no zone", replaceLine(good, 3, "# captured: 2026-12-16T14:55:02.123"),
+         Problem::BadTimestamp, 3, "2026-12-16T14:55:02.123"},
+        {"captured with ten digits of a second", replaceLine(good, 3, "# captured: 2026-12-16T14:55:02.1234567890Z"),
+         Problem::BadTimestamp, 3, "2026-12-16T14:55:02.1234567890Z"},
         {"reply of another length", replaceLine(good, 10, "# reply: 2051 of 2051 bytes"),
          Problem::WrongReplyLength, 10},
         {"reply not counted", replaceLine(good, 10, "# reply: all of it"), Problem::BadReply, 10, "all of it"},
-        {"reply count with a leading zero", replaceLine(good, 10, "# reply: 04100 of 4101 bytes"),
-         Problem::BadReply, 10, "04100 of 4101 bytes"},
         {"more received than expected", replaceLine(good, 10, "# reply: 4102 of 4101 bytes"),
          Problem::ReceivedOutOfRange, 10, "4102 of 4101 bytes"},
         {"more followed a short reply", replaceLine(good, 10, "# reply: 4100 of 4101 bytes, more followed"),
@@ -319,19 +477,24 @@ TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsProblemAndLine)
         {"2049 rows", replaceLine(good, 2061, ""), Problem::TooFewRows, 2061},
         {"2051 rows", good + "2050,0.00205,1,1\n", Problem::TooManyRows, 2062},
         {"index out of order", replaceLine(good, 17, "6,5e-06,35,110"), Problem::WrongIndex, 17, "6"},
-        {"index with a leading zero", replaceLine(good, 17, "05,5e-06,35,110"), Problem::WrongIndex, 17, "05"},
         {"300", replaceLine(good, 17, "5,5e-06,300,110"), Problem::BadSample, 17, "300"},
+        {"255.5", replaceLine(good, 17, "5,5e-06,255.5,110"), Problem::BadSample, 17, "255.5"},
+        {"256.0", replaceLine(good, 17, "5,5e-06,256.0,110"), Problem::BadSample, 17, "256.0"},
+        {"nan", replaceLine(good, 17, "5,5e-06,35,nan"), Problem::BadSample, 17, "nan"},
+        {"sample with a space", replaceLine(good, 17, "5,5e-06, 35,110"), Problem::BadSample, 17, " 35"},
+        {"index 5.5", replaceLine(good, 17, "5.5,5e-06,35,110"), Problem::WrongIndex, 17, "5.5"},
         {"-1", replaceLine(good, 17, "5,5e-06,35,-1"), Problem::BadSample, 17, "-1"},
         {"12a", replaceLine(good, 17, "5,5e-06,12a,110"), Problem::BadSample, 17, "12a"},
-        {"sample with leading zeros", replaceLine(good, 17, "5,5e-06,035,110"), Problem::BadSample, 17, "035"},
         {"B value in a one-channel file", replaceLine(oneChannel, 17, "5,5e-06,35,110"), Problem::WrongFieldCount,
          17},
         {"time not a number", replaceLine(good, 17, "5,abc,35,110"), Problem::WrongTime, 17, "abc"},
         {"negative time", replaceLine(good, 17, "5,-5e-06,35,110"), Problem::WrongTime, 17, "-5e-06"},
         {"time far off", replaceLine(good, 17, "5,1e308,35,110"), Problem::WrongTime, 17, "1e308"},
-        {"time with a flipped bit", replaceLine(good, 17, "5,5.000000000000001e-06,35,110"), Problem::WrongTime,
-         17, "5.000000000000001e-06"},
-        {"time in another form", replaceLine(good, 17, "5,0.000005,35,110"), Problem::WrongTime, 17, "0.000005"},
+        {"time of the next sample", replaceLine(good, 17, "5,6e-06,35,110"), Problem::WrongTime, 17, "6e-06"},
+        {"time off by a millionth", replaceLine(good, 17, "5,5.000005e-06,35,110"), Problem::WrongTime, 17,
+         "5.000005e-06"},
+        {"time of sample 0 not 0", replaceLine(good, 12, "0,1e-300,128,45"), Problem::WrongTime, 12, "1e-300"},
+        {"time infinite", replaceLine(good, 17, "5,inf,35,110"), Problem::WrongTime, 17, "inf"},
         {"a sample missing of a complete reply",
          replaceLine(replaceLine(good, 10, "# reply: 4101 of 4101 bytes"), 13, "1,1e-06,130,"),
          Problem::SamplesDisagreeWithReply, 10},
@@ -339,9 +502,10 @@ TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsProblemAndLine)
          Problem::SamplesDisagreeWithReply, 10},
         {"a silent board's record with a threshold", replaceLine(good, 10, "# reply: 0 of 4101 bytes"),
          Problem::SamplesDisagreeWithReply, 10},
-        {"BOM", "\xEF\xBB\xBF" + good, Problem::ByteOrderMark, 1},
-        {"CRLF", replaceLine(good, 1, "# boardhost record\r"), Problem::CarriageReturn, 1},
-        {"CR in a row", replaceLine(good, 17, "5,5e-06,35,110\r"), Problem::CarriageReturn, 17},
+        {"UTF-16 byte-order mark", "\xFF\xFE#", Problem::ByteOrderMark, 1},
+        {"CR alone as the line end", replaceLine(good, 17, "5,5e-06,35,110\r6,6e-06,42,123"),
+         Problem::CarriageReturn, 17},
+        {"CR in a row", replaceLine(good, 17, "5,5e-06,35\r,110"), Problem::CarriageReturn, 17},
         {"a line too long", replaceLine(good, 17, "5,5e-06,35," + longLine), Problem::LineTooLong, 17},
         {"not a record", "a,b\n1,2\n", Problem::NotARecord, 1, "a,b"},
         {"empty", "", Problem::NotARecord, 1},
@@ -378,7 +542,7 @@ TEST(RecordFile, ProblemsCarryTheDetailsTheirWordingNeeds)
     EXPECT_EQ(details(errorOf(good + "2050,0.00205,1,1\n")), (Details{"", "", 0, 2050}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5,5e-06,35"))), (Details{"", "", 3, 4}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 17, "6,5e-06,35,110"))), (Details{"", "", 5, 0}));
-    EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5,5e-6,35,110"))), (Details{"5e-06", "", 5, 0}));
+    EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5,6e-6,35,110"))), (Details{"5e-06", "", 5, 0}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 13, "1,1e-06,130,9"))), (Details{"", "", 4101, 4100}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 17, "5," + std::string(5000, '1')))), (Details{"", "", 5002, 4096}));
     EXPECT_EQ(details(errorOf("x\n")), (Details{"# boardhost record", "", 0, 0}));
