@@ -23,6 +23,21 @@ std::tuple<Side, int, int, int, int> rank(const QRect &rect, const QRect &main)
     return {Side::Elsewhere, apart.manhattanLength(), 0, rect.top(), rect.left()};
 }
 
+long long area(const QRect &rect)
+{
+    return rect.isEmpty() ? 0 : (long long)rect.width() * rect.height();
+}
+
+// How much of the other windows a place covers; the main window's controls count double,
+// being what the user works with.
+long long coveredArea(const QRect &rect, const QRect &main, const std::vector<QRect> &taken)
+{
+    long long covered = 2 * area(rect.intersected(main));
+    for (const QRect &other : taken)
+        covered += area(rect.intersected(other));
+    return covered;
+}
+
 } // namespace
 
 bool isFree(const QRect &rect, const QRect &main, const std::vector<QRect> &taken, const QRect &screen)
@@ -34,6 +49,8 @@ bool isFree(const QRect &rect, const QRect &main, const std::vector<QRect> &take
 
 std::optional<QPoint> freePlace(const QRect &main, const std::vector<QRect> &taken, QSize size, const QRect &screen)
 {
+    if (size.width() > screen.width() || size.height() > screen.height())
+        return std::nullopt;
     // A free place that is nearest the main window touches, a gap apart, an edge of the
     // main window, of another window or of the screen: those edges are the candidates.
     std::vector<int> xs{screen.left(), screen.right() + 1 - size.width()};
@@ -46,15 +63,19 @@ std::optional<QPoint> freePlace(const QRect &main, const std::vector<QRect> &tak
     }
 
     std::optional<QRect> best;
+    long long bestCovered = 0;
     for (const int x : xs) {
         for (const int y : ys) {
             const QRect rect(QPoint(x, y), size);
-            if (isFree(rect, main, taken, screen) && (!best || rank(rect, main) < rank(*best, main)))
+            if (!screen.contains(rect))
+                continue;
+            const long long covered = coveredArea(rect, main, taken);
+            if (!best || covered < bestCovered || (covered == bestCovered && rank(rect, main) < rank(*best, main))) {
                 best = rect;
+                bestCovered = covered;
+            }
         }
     }
-    if (!best)
-        return std::nullopt;
     return best->topLeft();
 }
 

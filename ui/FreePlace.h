@@ -19,7 +19,8 @@ inline constexpr int kWindowGap = 8;
 // The top-left corner for a frame of `size`: within `screen`, clear of `main` and of every
 // rectangle of `taken`, as near to the main window as the order of the sides allows (on
 // the right, the top of the main window first, then further down, then further right).
-// Nothing when no free place on the screen holds it.
+// Where no place is free, the one that covers least of the others, the main window
+// counting double. Nothing when the frame is larger than the screen.
 std::optional<QPoint> freePlace(const QRect &main, const std::vector<QRect> &taken, QSize size, const QRect &screen);
 
 // Whether a frame at `rect` lies whole on `screen` and clear of `main` and of `taken`.

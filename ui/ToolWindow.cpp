@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <algorithm>
 
 namespace ui {
 namespace {
@@ -116,16 +115,8 @@ void ToolWindow::place()
         move(remembered.toPoint());
         return;
     }
-    if (const auto free = freePlace(main, taken, size, available)) {
-        move(*free);
-        return;
-    }
-    // The screen has no free place for it: right of the main window, as far as the screen
-    // allows.
-    QPoint at(main.right() + 1 + kWindowGap, main.top());
-    at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - size.width())));
-    at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - size.height())));
-    move(at);
+    // Larger than the screen: its top left corner at least is on it.
+    move(freePlace(main, taken, size, available).value_or(available.topLeft()));
 }
 
 void ToolWindow::rememberPlace() const

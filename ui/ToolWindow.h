@@ -4,7 +4,7 @@
 //
 // It opens where it was last (the user may have moved it there), if that place is whole on
 // the screen and covers neither the main window nor another tool window open beside it;
-// else in the free space right of, below or left of the main window. Its place, and which
+// else in the free space right of, below or left of the main window (FreePlace.h). Its place, and which
 // tool windows are open, are remembered in the program's settings ("toolWindows/..."), so
 // that the windows open at the program's end open again at its next start.
 #pragma once

@@ -1,5 +1,5 @@
 // Where a tool window goes beside its main window: the sides in their order, stacking on a
-// side before moving away from the main window, and nothing when the screen is full.
+// side before moving away from the main window, and what it covers when the screen is full.
 #include "FreePlace.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,6 @@ TEST(FreePlace, TakesTheNearestFreeSideInTheOrderRightBelowLeft)
          QPoint(700 - kWindowGap - tool.width(), 500)},
         {"right, moved up to stay on the screen",
          QRect(100, 900, 400, 100), {}, QPoint(100 + 400 + kWindowGap, 1024 - tool.height())},
-        {"nothing where no place is free", QRect(0, 0, 1280, 900), {}, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +47,17 @@ TEST(FreePlace, TakesTheNearestFreeSideInTheOrderRightBelowLeft)
             EXPECT_TRUE(ui::isFree(placed, c.main, c.taken, kScreen));
         }
     }
+    EXPECT_EQ(ui::freePlace(scope, {}, QSize(1300, 200), kScreen), std::nullopt) << "wider than the screen";
+}
+
+TEST(FreePlace, WhereNothingIsFreeItCoversLeastAndAnotherToolWindowRatherThanTheMainWindow)
+{
+    // Only a strip under the main window is left: as much of it as the screen allows.
+    EXPECT_EQ(ui::freePlace(QRect(0, 0, 1280, 900), {}, QSize(300, 200), kScreen), QPoint(0, 1024 - 200));
+    // The strip holds one tool window already; the next goes over that one.
+    const QRect main(0, 0, 1280, 700);
+    const std::vector<QRect> taken{QRect(0, 708, 300, 200)};
+    EXPECT_EQ(ui::freePlace(main, taken, QSize(1280, 300), kScreen), QPoint(0, 1024 - 300));
 }
 
 TEST(FreePlace, AFreePlaceIsOnTheScreenAndClearOfEveryWindow)
