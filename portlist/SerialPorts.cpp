@@ -2,11 +2,11 @@
 // the reading of Windows' USB ids. Plain C++: the system is behind PortSource.
 #include "SerialPorts.h"
 
+#include "ComDevices.h"
 #include "ModeString.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <string_view>
 #include <tuple>
 
@@ -109,7 +109,7 @@ std::vector<SerialPortInfo> serialPorts(const PortSource &source, const std::vec
         });
         if (named != ports.end())
             named->comNames.push_back(com.name);
-        else if (com.fromEnvironment && source.answersAsTerminal(device))
+        else if (com.pointedAt && source.answersAsTerminal(device))
             ports.push_back({device, {}, std::nullopt, {com.name}});
     }
     std::sort(ports.begin() + static_cast<std::ptrdiff_t>(enumerated), ports.end(),
@@ -121,11 +121,10 @@ std::vector<ComName> comNamesHere()
 {
     std::vector<ComName> names;
     for (int n = 1; n <= kMaxPortNumber; ++n) {
-        const std::string variable = "SERIAL_COM" + std::to_string(n);
-        const char *value = std::getenv(variable.c_str());
-        const bool fromEnvironment = value && *value;
-        if (fromEnvironment || n <= 2)
-            names.push_back({"COM" + std::to_string(n), devicePathForPort(n), fromEnvironment});
+        const ComDevice com = comDevice(n);
+        const bool pointedAt = com.source != ComSource::System;
+        if (pointedAt || n <= 2)
+            names.push_back({"COM" + std::to_string(n), com.device, pointedAt});
     }
     return names;
 }

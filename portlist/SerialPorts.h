@@ -33,8 +33,10 @@ struct TtyDevice {
 // A COMn name and the device it leads to.
 struct ComName {
     std::string name;                  // "COM1"
-    std::string device;                // what SERIAL_COM1 names, or the system's own port
-    bool fromEnvironment = false;      // SERIAL_COMn set: the user pointed it at this device
+    std::string device;                // what SERIAL_COM1 names, the device chosen for it, or
+                                       // the system's own port
+    bool pointedAt = false;            // SERIAL_COMn set or a device chosen: the user pointed
+                                       // it at this device
 };
 
 // One port that could hold a board.
@@ -61,12 +63,12 @@ public:
 
 // The ports among the source's devices, USB adapters first, each kind by number: every
 // device with hardware behind it and a node here, but no serial-core port whose UART the
-// kernel did not find (most /dev/ttyS* nodes). A device that a COMn set in the
-// environment names is added when it answers as a terminal, after the others.
+// kernel did not find (most /dev/ttyS* nodes). A device that a COMn the user pointed at
+// names is added when it answers as a terminal, after the others.
 std::vector<SerialPortInfo> serialPorts(const PortSource &source, const std::vector<ComName> &comNames);
 
 // The COMn names the programs know: COM1 and COM2, which the windows offer, and every
-// other SERIAL_COMn that is set, each with its device.
+// other that SERIAL_COMn or a device chosen in this program names, each with its device.
 std::vector<ComName> comNamesHere();
 
 // The system's enumeration: libudev on Linux, SetupAPI on Windows.

@@ -1,12 +1,13 @@
 // Parses port mode strings and maps port names to device paths.
 #include "ModeString.h"
 
+#include "ComDevices.h"
+
 #include "Decimal.h"
 #include "Quoted.h"
 #include "WhyNot.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -106,14 +107,5 @@ std::optional<PortConfig> parseModeString(std::string_view mode, std::string *wh
 
 std::string devicePathForPort(int portNumber)
 {
-    const std::string variable = "SERIAL_COM" + std::to_string(portNumber);
-    const char *mapped = std::getenv(variable.c_str());
-    if (mapped && *mapped)
-        return mapped;
-#ifdef _WIN32
-    // The \\.\ form reaches COM10 and above too, which the bare name does not.
-    return "\\\\.\\COM" + std::to_string(portNumber);
-#else
-    return "/dev/ttyS" + std::to_string(portNumber - 1);
-#endif
+    return comDevice(portNumber).device;
 }

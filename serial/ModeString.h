@@ -32,5 +32,6 @@ inline constexpr int kMaxPortNumber = 256;
 std::optional<PortConfig> parseModeString(std::string_view mode, std::string *whyNot = nullptr);
 
 // The device behind "COMn": the value of the environment variable SERIAL_COMn when it is
-// set and not empty, else the system's own port: /dev/ttyS(n-1), or \\.\COMn on Windows.
+// set and not empty, else the device chosen for it in this program, else the system's own
+// port: /dev/ttyS(n-1), or \\.\COMn on Windows (ComDevices.h).
 std::string devicePathForPort(int portNumber);

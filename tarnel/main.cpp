@@ -2,6 +2,8 @@
 #include "AppIcon.h"
 #include "FontConfiguration.h"
 #include "Fonts.h"
+#include "PortChoices.h"
+#include "ProgramSettings.h"
 #include "SerialPort.h"
 #include "SessionBus.h"
 #include "TForm1.h"
@@ -17,6 +19,9 @@ int main(int argc, char **argv)
     ui::markMissingSessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
+    ui::useProgramSettings();
+    // COM1 and COM2 as chosen under "Ports…", before the window opens its port.
+    ui::useRememberedPorts();
     ui::substituteDesignFonts();
     ui::useWholeCaptions();
     ui::useWindowLanguage(portadvice::Language::German);

@@ -47,8 +47,17 @@ void ComChoice::openAtStart(int first)
 
 void ComChoice::pick(int item)
 {
-    if (item == m_markedItem)
-        return;
+    if (item != m_markedItem)
+        open(item);
+}
+
+void ComChoice::reopen()
+{
+    open(m_markedItem);
+}
+
+void ComChoice::open(int item)
+{
     mark(item);
     m_line.post(
         [item, modes = m_modes](SerialLine &line) {

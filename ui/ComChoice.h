@@ -17,11 +17,12 @@ struct ComPort {
     const char *item;      // the radio group's item
     const char *port;      // the start of OPENCOM's mode string; the board's line mode follows
     const char *failure;   // message when the item's port does not open
+    int number;            // n of "COMn"
 };
 
 inline constexpr std::array<ComPort, 2> kComPorts{{
-    {"Com1", "COM1", "Öffnen der Com1 fehlgeschlagen"},
-    {"Com2", "COM2", "Öffnen der Com2 fehlgeschlagen"},
+    {"Com1", "COM1", "Öffnen der Com1 fehlgeschlagen", 1},
+    {"Com2", "COM2", "Öffnen der Com2 fehlgeschlagen", 2},
 }};
 
 // Start-up message when neither port opens.
@@ -60,7 +61,12 @@ public:
     // mark follow when it has ended.
     void pick(int item);
 
+    // The marked item's port opened again, as a pick of it would, with the same messages
+    // and fallback: its device has changed.
+    void reopen();
+
 private:
+    void open(int item);
     // Opens `item`'s port and waits for the result. True when it opened; else `failure`
     // says why.
     bool openNow(int item, OpenFailure &failure);

@@ -71,6 +71,7 @@ RecordActions::RecordActions(QWidget &window, PaintBox &area, QLabel &statusLine
                              &RecordActions::toggleXy);
     saveRecordAction->setEnabled(false);
     area.setContextMenuPolicy(Qt::ActionsContextMenu);
+    reopenAfterStart(window, {measurementsAction, spectrumAction, xyAction});
 }
 
 QAction *RecordActions::addAction(const char *objectName, const char *text,
@@ -98,6 +99,7 @@ QAction *RecordActions::addToolAction(const char *objectName, const char *text, 
 void RecordActions::adopt(ToolWindow &tool, QAction &action, const QList<QAction *> &actions)
 {
     tool.onHidden = [&action] { action.setChecked(false); };
+    tool.onClosedByUser = [&action] { rememberOpen(action, false); };
     tool.addActions(actions);
 }
 
@@ -205,37 +207,35 @@ void RecordActions::copyPicture()
     QGuiApplication::clipboard()->setImage(m_area.image());
 }
 
-void RecordActions::toggle(ToolWindow &tool, QAction &action, const std::function<void()> &place)
+void RecordActions::toggle(ToolWindow &tool, QAction &action, const std::function<void()> &prepare)
 {
     if (tool.isVisible()) {
         tool.hide();
+        rememberOpen(action, false);
         return;
     }
-    place();
-    tool.show();
+    if (prepare)
+        prepare();
+    tool.open();
     action.setChecked(true);
+    rememberOpen(action, true);
 }
 
 void RecordActions::toggleMeasurements()
 {
     MeasurementWindow &measurements = measurementWindow();
-    toggle(measurements, *measurementsAction, [this, &measurements] {
-        measurements.showValues(m_view.shownRecord(), m_view.shownSpan());
-        measurements.placeBeside(m_window);
-    });
+    toggle(measurements, *measurementsAction,
+           [this, &measurements] { measurements.showValues(m_view.shownRecord(), m_view.shownSpan()); });
 }
 
 void RecordActions::toggleSpectrum()
 {
-    FrequencyWindow &spectrum = frequencyWindow();
-    toggle(spectrum, *spectrumAction,
-           [this, &spectrum] { spectrum.placeBeside(m_window, ToolWindow::Place::Below); });
+    toggle(frequencyWindow(), *spectrumAction, {});
 }
 
 void RecordActions::toggleXy()
 {
-    XyWindow &xy = xyWindow();
-    toggle(xy, *xyAction, [this, &xy] { xy.placeBeside(m_window, ToolWindow::Place::Right, m_measurements); });
+    toggle(xyWindow(), *xyAction, {});
 }
 
 } // namespace ui

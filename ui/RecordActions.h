@@ -83,8 +83,8 @@ private:
                            void (RecordActions::*handler)());
     // A tool window just built: its close button unticks `action`, and `actions` work in it.
     void adopt(ToolWindow &tool, QAction &action, const QList<QAction *> &actions);
-    // Opens the tool window beside the scope, or closes it.
-    void toggle(ToolWindow &tool, QAction &action, const std::function<void()> &place);
+    // Opens the tool window beside the scope, after `prepare` where given, or closes it.
+    void toggle(ToolWindow &tool, QAction &action, const std::function<void()> &prepare);
 
     QWidget &m_window;
     PaintBox &m_area;

@@ -2,11 +2,17 @@
 
 #include "Guard.h"
 #include "Messages.h"
+#include "PaintBox.h"
+#include "PortChoices.h"
+#include "PortsDialog.h"
 #include "RecordActions.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <QLabel>
+
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -14,7 +20,12 @@ namespace ui {
 ScopeSession::ScopeSession(QWidget &window, ScopeWindow &scope, SerialLine &line,
                            const instrument::ScopeBoard &board, ScopeControls controls)
     : m_scope(scope), m_board(board), m_line(line),
-      m_comChoice(m_line, board.lineMode, controls.firstComItem, std::move(controls.showComItem)),
+      m_comChoice(m_line, board.lineMode, controls.firstComItem,
+                  [show = std::move(controls.showComItem), statusLine = controls.statusLine](int item) {
+                      show(item);
+                      // Which device the marked item means, until the next text of the line.
+                      statusLine->setText(comDeviceText(kComPorts[item].number, portadvice::Language::German));
+                  }),
       m_progress(*controls.statusLine, m_line), m_timer(new QTimer(&window))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -23,6 +34,11 @@ ScopeSession::ScopeSession(QWidget &window, ScopeWindow &scope, SerialLine &line
     view.shownRecord = [this] { return shown(); };
     m_actions = new RecordActions(window, *controls.area, *controls.statusLine, std::move(view),
                                   [this](const record::Record &opened) { openRecord(opened); });
+    addPortsAction(*controls.area, portadvice::Language::German, [this](const std::vector<int> &changed) {
+        const int marked = kComPorts[m_comChoice.markedItem()].number;
+        if (std::find(changed.begin(), changed.end(), marked) != changed.end())
+            reopenPort();
+    });
 }
 
 void ScopeSession::openAtStart(int firstItem)
@@ -70,9 +86,20 @@ void ScopeSession::singleShot()
 
 void ScopeSession::pickPort(int item)
 {
+    if (item != m_comChoice.markedItem())
+        changePort([this, item] { m_comChoice.pick(item); });
+}
+
+void ScopeSession::reopenPort()
+{
+    changePort([this] { m_comChoice.reopen(); });
+}
+
+void ScopeSession::changePort(const std::function<void()> &open)
+{
     // The capture under way belongs to the port being left: nothing of it is kept.
-    const bool abandoned = item != m_comChoice.markedItem() && abandonCapture();
-    m_comChoice.pick(item);
+    const bool abandoned = abandonCapture();
+    open();
     if (abandoned && !followSingleShot() && m_board.cycle.pausesDuringCapture && m_running)
         m_timer->start();
 }

@@ -84,6 +84,8 @@ public:
     void tick();            // a tick of the timer
     void singleShot();      // one capture now, or after the one under way
     void pickPort(int item);
+    // The marked port opened again: the device behind it has changed.
+    void reopenPort();
 
     // Start has been clicked and Stopp has not, nor a single shot that stops the cycle.
     bool running() const { return m_running; }
@@ -98,6 +100,9 @@ public:
     RecordActions &recordActions() const { return *m_actions; }
 
 private:
+    // Opens another port, or the same one again, through `open`; the capture under way
+    // belongs to the port being left.
+    void changePort(const std::function<void()> &open);
     void startCapture();
     void captureEnded(const record::Record &record, const LineState &line);
     // A single shot asked for while a capture ran follows it, as a click of its own.

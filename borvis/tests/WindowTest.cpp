@@ -2,6 +2,7 @@
 // single shot, and the controls that change the next request.
 #include "FormFixture.h"
 #include "Colors.h"
+#include "ModeString.h"
 #include "OptionGroups.h"
 #include "WindowFrame.h"
 
@@ -76,7 +77,9 @@ TEST_F(WindowTest, WindowAndControlsStartAsLaidOut)
     EXPECT_EQ(fontPx("Button8"), 11);
     EXPECT_EQ(fontPx("Button2"), 32);
     EXPECT_EQ(fontPx("Edit2"), 16);
-    EXPECT_EQ(control<QLabel>("StatusLine")->text(), "");
+    // The status line names the device of the marked Com.
+    EXPECT_TRUE(control<QLabel>("StatusLine")->text().startsWith(QString::fromStdString("Com1: " + devicePathForPort(1))))
+        << control<QLabel>("StatusLine")->text().toStdString();
 }
 
 struct PortChoiceCase {

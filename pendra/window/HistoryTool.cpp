@@ -29,6 +29,10 @@ struct HistoryTool {
                 if (action)
                     action->setChecked(false);
             };
+            window->onClosedByUser = [action = QPointer<QAction>(&action)] {
+                if (action)
+                    ui::rememberOpen(*action, false);
+            };
             // Ctrl+H closes it from the History window too.
             window->addAction(&action);
             if (lastPoll)
@@ -53,14 +57,16 @@ std::function<void(Timestamp)> addHistoryTool(QWidget &panel, const History &his
             HistoryWindow &window = tool->shown();
             if (window.isVisible()) {
                 window.hide();
+                ui::rememberOpen(tool->action, false);
                 return;
             }
-            window.placeBeside(tool->panel);
-            window.show();
+            window.open();
             tool->action.setChecked(true);
+            ui::rememberOpen(tool->action, true);
         });
     });
     panel.addAction(action);
+    ui::reopenAfterStart(panel, {action});
     return [tool](Timestamp time) {
         tool->lastPoll = time;
         if (tool->window)

@@ -22,7 +22,6 @@
 namespace pendra {
 namespace {
 
-constexpr int kGapToPanel = 8;
 constexpr QSize kStartSize(760, 460);
 
 QString localTime(Timestamp time, const char *format)
@@ -64,14 +63,11 @@ void saveAtomically(const QString &path, std::string_view bytes)
 } // namespace
 
 HistoryWindow::HistoryWindow(const History &history, QWidget *panel)
-    : QWidget(panel, Qt::Tool), m_history(history), m_chart(makeHistoryChart(this)),
+    : ui::ToolWindow(panel, QStringLiteral("History")), m_history(history), m_chart(makeHistoryChart(this)),
       m_readout(new QLabel(this)), m_pause(new QPushButton(QStringLiteral("Pause"), this))
 {
-    setObjectName(QStringLiteral("History"));
-    setWindowTitle(QStringLiteral("History"));
     // Its own texts in the desktop's font, not the panel's small bold one.
     setFont(QApplication::font());
-    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(kStartSize);
 
     auto *buttons = new QHBoxLayout;
@@ -195,25 +191,12 @@ void HistoryWindow::saveData()
     saveAtomically(*path, text);
 }
 
-void HistoryWindow::placeBeside(const QWidget &panel)
-{
-    const QRect frame = panel.frameGeometry();
-    move(frame.right() + 1 + kGapToPanel, frame.top());
-}
-
 void HistoryWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
     if (!m_paused)
         m_end = std::max(m_end, record::now());
-    refresh();
-}
-
-void HistoryWindow::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (onHidden)
-        onHidden();
+    // Draws the chart up to now.
+    ui::ToolWindow::showEvent(event);
 }
 
 void HistoryWindow::resizeEvent(QResizeEvent *event)

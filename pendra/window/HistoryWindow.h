@@ -7,6 +7,7 @@
 #pragma once
 
 #include "History.h"
+#include "ToolWindow.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ namespace pendra {
 
 class HistoryPlot;
 
-class HistoryWindow : public QWidget {
+class HistoryWindow : public ui::ToolWindow {
 public:
     HistoryWindow(const History &history, QWidget *panel);
 
@@ -32,9 +33,6 @@ public:
     void togglePause();
     void savePicture();
     void saveData();
-
-    // Runs when the window is hidden, also by its own close button.
-    std::function<void()> onHidden;
 
     std::size_t span() const { return m_span; }
     bool paused() const { return m_paused; }
@@ -48,16 +46,12 @@ public:
     // Shows the values at `time`, as the pointer does; nullopt clears the line.
     void pointAt(std::optional<Timestamp> time);
 
-    // Beside the panel's frame, top-aligned with it.
-    void placeBeside(const QWidget &panel);
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void refresh();
+    void refresh() override;
 
     const History &m_history;
     std::size_t m_span = kDefaultHistorySpan;

@@ -9,7 +9,9 @@
 #include "ModeString.h"
 #include "NumberText.h"
 #include "PictureBox.h"
+#include "PortChoices.h"
 #include "PortFailure.h"
+#include "PortsDialog.h"
 #include "ReadingsLog.h"
 #include "Record.h"
 #include "SerialLine.h"
@@ -26,6 +28,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -127,6 +130,13 @@ VARO::VARO(SerialLine &line, QWidget *parent)
     m_logAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_logAction, &QAction::triggered, this, ui::guard(this, &VARO::toggleLogging));
     addAction(m_logAction);
+    ui::addPortsAction(*this, portadvice::Language::English, [this](const std::vector<int> &changed) {
+        const Com com = selectedCom();
+        if (std::find(changed.begin(), changed.end(), int(com)) != changed.end())
+            moveTo(com, com == Com::Com1 ? Texts::kCom1Error : Texts::kCom2Error);
+        else
+            showCaption();
+    });
 
     ui::guarded([this] { VAROLoad(); });
 }
@@ -404,6 +414,8 @@ void VARO::showCaption()
     const PanelState state{m_line.portOpen, devicePathForPort(int(selectedCom())), m_line.lostDevice, m_reply,
                            logFile()};
     setWindowTitle(QString::fromStdString(panelCaption(state)));
+    Option1->setToolTip(ui::comDeviceText(int(Com::Com1), portadvice::Language::English));
+    Option2->setToolTip(ui::comDeviceText(int(Com::Com2), portadvice::Language::English));
 }
 
 void VARO::showReadings(int outputValue, const PollReadings &readings)

@@ -1,4 +1,5 @@
 // Mode strings, good and bad, and the mapping of port names to device paths.
+#include "ComDevices.h"
 #include "ModeString.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,22 @@ TEST(ModeString, MapsPortsToTheEnvironmentOrToTheSystemsOwnPorts)
     setEnvironment("SERIAL_COM7", "");
     EXPECT_EQ(devicePathForPort(7), kSystemPort7) << "an empty mapping counts as none";
     setEnvironment("SERIAL_COM7", nullptr);
+}
+
+TEST(ModeString, AChosenDeviceStandsForItsPortUnlessTheEnvironmentNamesOne)
+{
+    setEnvironment("SERIAL_COM7", nullptr);
+    chooseComDevice(7, "/dev/serial/by-id/usb-adapter");
+    EXPECT_EQ(comDevice(7), (ComDevice{"/dev/serial/by-id/usb-adapter", ComSource::Chosen}));
+    EXPECT_EQ(devicePathForPort(7), "/dev/serial/by-id/usb-adapter");
+    EXPECT_EQ(comDevice(8), (ComDevice{kSystemPort8, ComSource::System})) << "chosen for COM7 only";
+
+    setEnvironment("SERIAL_COM7", "/dev/pts/42");
+    EXPECT_EQ(comDevice(7), (ComDevice{"/dev/pts/42", ComSource::Environment}));
+    setEnvironment("SERIAL_COM7", nullptr);
+
+    chooseComDevice(7, "");
+    EXPECT_EQ(comDevice(7), (ComDevice{kSystemPort7, ComSource::System})) << "an empty choice drops it";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The capture cycle of a scope window, once for every board in the registry, over a
 // scripted line: its events (a tick, Start, Stopp, Single shot, a port change, a record
-// opened from a file, closing) with and without a capture under way.
+// opened from a file, a new device for the marked port, closing) with and without a
+// capture under way.
 #include "Guard.h"
 #include "LineIdle.h"
+#include "ModeString.h"
 #include "PaintBox.h"
+#include "PortChoices.h"
 #include "RecordActions.h"
 #include "RecordingMessages.h"
 #include "ScopeSession.h"
@@ -228,6 +231,27 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              EXPECT_EQ(t.session().shown()->a[0], 3);
              EXPECT_EQ(t.scope->drawn, 3);
              EXPECT_EQ(t.capturesMade(), 3);
+         }},
+        {"a new device for the marked port opens it again and abandons the capture",
+         [&](ScopeSessionTest &t) {
+             EXPECT_TRUE(t.scope->status->text().startsWith(QString::fromStdString("Com1: " + devicePathForPort(1))));
+             t.line.answers.assign(5, 2);
+             t.line.hold(5);
+             t.session().singleShot();
+             ASSERT_TRUE(t.waitUntilHeld());
+             const std::size_t mark = t.line.calls.size();
+             ui::rememberPort(1, QStringLiteral("/dev/serial/by-id/usb-adapter"));
+             t.session().reopenPort();
+             t.line.release();
+             t.settle();
+             ui::rememberPort(1, QString());
+             const std::vector<SerialCall> after(t.line.calls.begin() + std::ptrdiff_t(mark),
+                                                 t.line.calls.end());
+             ASSERT_FALSE(after.empty());
+             EXPECT_EQ(after.front(), (SerialCall{SerialCall::Open, 0, "COM1,38400,N,8,1"}));
+             EXPECT_EQ(t.session().comItem(), 0);
+             EXPECT_EQ(t.scope->drawn, -1);
+             EXPECT_EQ(t.scope->status->text(), QString::fromUtf8("Com1: /dev/serial/by-id/usb-adapter (Ports…)"));
          }},
         {"an opened file abandons the capture and the single shot asked for",
          [&](ScopeSessionTest &t) {

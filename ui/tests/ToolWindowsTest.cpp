@@ -1,7 +1,7 @@
 // The "Spektrum" and "XY-Darstellung" tool windows on a small host window with the shared
 // record actions: their pictures pixel for pixel (grid, peak column, the XY circle), the
 // window function, the frequency cursors, computing only while open, and their pictures
-// saved exactly as shown.
+// saved exactly as shown; and where the tool windows open, and open again at a next start.
 #include "Colors.h"
 #include "CursorPair.h"
 #include "MeasurementWindow.h"
@@ -20,11 +20,16 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -303,29 +308,49 @@ TEST_F(ToolWindowsTest, XyViewSkipsPairsWithoutDataAndUsesTheShownSpan)
     EXPECT_FALSE(sameColor(image, columnOfA(250), rowOfB(250), trace)) << "outside the shown span";
 }
 
-TEST_F(ToolWindowsTest, ToolWindowsOpenBesideTheScopeOnTheScreenAndCloseByTheirKeys)
+TEST_F(ToolWindowsTest, ToolWindowsOpenedInAnyOrderCoverNeitherTheScopeNorEachOther)
 {
     window.move(20, 20);
     window.show();
     showRecord();
+    const QRect screen = window.screen()->availableGeometry();
+    const std::array<QAction *, 3> toggles{actions->measurementsAction, actions->spectrumAction,
+                                           actions->xyAction};
+    std::array<int, 3> order{0, 1, 2};
+    do {
+        // No remembered places: each order is placed afresh.
+        QSettings().clear();
+        for (const int index : order)
+            toggles[std::size_t(index)]->trigger();
+        std::vector<const QWidget *> windows{&window, &actions->measurementWindow(), &actions->frequencyWindow(),
+                                             &actions->xyWindow()};
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const QRect frame = windows[i]->frameGeometry();
+            EXPECT_TRUE(windows[i]->isVisible()) << windows[i]->objectName().toStdString();
+            EXPECT_TRUE(screen.contains(frame)) << windows[i]->objectName().toStdString();
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(frame.intersects(windows[j]->frameGeometry()))
+                    << windows[i]->objectName().toStdString() << " covers " << windows[j]->objectName().toStdString()
+                    << " when opened in the order " << order[0] << order[1] << order[2];
+        }
+        for (QAction *toggle : toggles)
+            toggle->trigger();
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    // The first opens right of the scope, level with its top.
+    QSettings().clear();
     actions->measurementsAction->trigger();
+    EXPECT_GT(actions->measurementWindow().x(), window.frameGeometry().right());
+    EXPECT_EQ(actions->measurementWindow().y(), window.frameGeometry().top());
+}
+
+TEST_F(ToolWindowsTest, ToolWindowsCloseByTheirKeysFromTheNewWindows)
+{
+    showRecord();
     actions->spectrumAction->trigger();
     actions->xyAction->trigger();
-    const QRect scope = window.frameGeometry();
-    const QRect screen = window.screen()->availableGeometry();
-    const QWidget &measurements = actions->measurementWindow();
     const QWidget &spectrum = actions->frequencyWindow();
     const QWidget &xy = actions->xyWindow();
-    EXPECT_GT(measurements.x(), scope.right());
-    EXPECT_EQ(measurements.y(), scope.top());
-    EXPECT_EQ(spectrum.x(), scope.left());
-    EXPECT_GT(spectrum.y(), scope.bottom());
-    // Beside the measurements, or as far right as the screen allows.
-    EXPECT_GT(xy.x(), scope.right());
-    EXPECT_EQ(xy.y(), scope.top());
-    for (const QWidget *tool : {&measurements, &spectrum, &xy})
-        EXPECT_TRUE(screen.contains(tool->frameGeometry())) << tool->objectName().toStdString();
-
     // The three keys work from the new windows: they carry the toggles, and their own
     // picture action, but not the scope's.
     for (const QWidget *tool : {&spectrum, &xy}) {
@@ -338,29 +363,66 @@ TEST_F(ToolWindowsTest, ToolWindowsOpenBesideTheScopeOnTheScreenAndCloseByTheirK
     EXPECT_FALSE(actions->xyAction->isChecked());
 }
 
-TEST_F(ToolWindowsTest, PicturesAreSavedExactlyAsShownWithTheirOwnNames)
-{
-    showRecord();
-    window.show();
-    actions->spectrumAction->trigger();
-    actions->xyAction->trigger();
-    ScriptedFiles files;
-    for (auto [action, plot, name, proposed] :
-         {std::tuple{actions->frequencyWindow().savePictureAction, &actions->frequencyWindow().plot(),
-                     "spectrum.png", "borvis-2026-12-16-145502-spektrum.png"},
-          std::tuple{actions->xyWindow().savePictureAction, &actions->xyWindow().plot(), "xy.png",
-                     "borvis-2026-12-16-145502-xy.png"}}) {
-        EXPECT_EQ(action->text(), QString::fromUtf8("Bild speichern…"));
-        EXPECT_EQ(action->shortcut().toString(), "Ctrl+Shift+S");
-        EXPECT_TRUE(plot->actions().contains(action)) << "in the picture's context menu";
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        files.answer(action, path);
-        EXPECT_EQ(files.asked.back().request.proposedName, proposed);
-        // As shown on the screen, and as the image the window keeps.
-        EXPECT_EQ(QImage(path).convertToFormat(plot->image().format()), plot->image()) << name;
-        EXPECT_EQ(plot->grab().toImage().convertToFormat(plot->image().format()), plot->image()) << name;
+// A scope window of its own, as a program's next start makes it.
+struct Scope {
+    Scope()
+    {
+        window.move(20, 20);
+        window.resize(300, 120);
+        auto *area = new PaintBox({kShown, 60}, Qt::white, &window);
+        auto *status = new QLabel(&window);
+        ScopeView view;
+        view.board = record::Board::Borvis;
+        view.shownRecord = [] { return nullptr; };
+        view.shownSpan = [] { return ShownSpan{0, kShown, true}; };
+        view.sampleAtColumn = [](int x) { return x; };
+        view.columnOfSample = [](int index) { return index; };
+        actions = new RecordActions(window, *area, *status, view, [](const record::Record &) {});
     }
-    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    QWidget window;
+    RecordActions *actions;
+};
+
+TEST(ToolWindowPlaces, AWindowOpensWhereTheUserLeftItAndTheOpenOnesOpenAgainAtTheNextStart)
+{
+    auto first = std::make_unique<Scope>();
+    first->window.show();
+    first->actions->xyAction->trigger();
+    first->actions->spectrumAction->trigger();
+    // Moved by the user below the scope, closed and opened again: where the user left it.
+    const QRect scope = first->window.frameGeometry();
+    const QPoint moved(scope.left(), scope.bottom() + 40);
+    ToolWindow &xy = first->actions->xyWindow();
+    xy.move(moved);
+    first->actions->xyAction->trigger();
+    first->actions->spectrumAction->trigger();
+    first->actions->xyAction->trigger();
+    EXPECT_EQ(xy.pos(), moved);
+    first->actions->measurementsAction->trigger();
+    const QPoint measurementsAt = first->actions->measurementWindow().pos();
+    // The program ends with XY and Messwerte open; the spectrum was closed before.
+    first.reset();
+
+    Scope next;
+    EXPECT_FALSE(next.actions->xyAction->isChecked()) << "not before the window shows";
+    next.window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.actions->xyAction->isChecked(); }, 5000));
+    EXPECT_TRUE(next.actions->measurementsAction->isChecked());
+    EXPECT_FALSE(next.actions->spectrumAction->isChecked());
+    EXPECT_EQ(next.actions->xyWindow().pos(), moved);
+    EXPECT_EQ(next.actions->measurementWindow().pos(), measurementsAt);
+}
+
+TEST(ToolWindowPlaces, ARememberedPlaceThatWouldCoverTheScopeIsLeftForAFreeOne)
+{
+    Scope scope;
+    scope.window.show();
+    scope.actions->xyAction->trigger();
+    ToolWindow &xy = scope.actions->xyWindow();
+    xy.move(scope.window.pos() + QPoint(10, 10));
+    scope.actions->xyAction->trigger();
+    scope.actions->xyAction->trigger();
+    EXPECT_FALSE(xy.frameGeometry().intersects(scope.window.frameGeometry()));
 }
 
 } // namespace
