@@ -20,8 +20,8 @@ enum class Problem {
     CannotOpen,              // reason
     TooLarge,                // number: the file's size, limit: the largest size read
     StreamTooLarge,          // limit: the largest size read (a stream's size is not known)
-    ByteOrderMark,
-    CarriageReturn,
+    ByteOrderMark,           // a UTF-16 one: a UTF-8 mark is read past
+    CarriageReturn,          // a CR that does not end a line
     LineTooLong,             // number: the line's length, limit: the longest line read
     NotARecord,              // expected: the first line of a record
     MissingHeader,           // expected: the header line's start "# key: "

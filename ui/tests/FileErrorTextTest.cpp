@@ -34,8 +34,8 @@ TEST(FileErrorTextTest, EveryProblemOfARecordFileInGerman)
     const std::pair<RecordError, std::string> cases[] = {
         {made(Problem::TooLarge, 0, {.number = 3145728}), "Datei ist größer als 1 MiB (3145728 Bytes)"},
         {made(Problem::StreamTooLarge, 0, {.limit = 1048576}), "Datei ist größer als 1 MiB"},
-        {made(Problem::ByteOrderMark, 1), "Zeile 1: Byte-Order-Mark am Dateianfang (UTF-8 ohne BOM erwartet)"},
-        {made(Problem::CarriageReturn, 1), "Zeile 1: Zeilenende CR LF oder CR (nur LF erwartet)"},
+        {made(Problem::ByteOrderMark, 1), "Zeile 1: UTF-16-Byte-Order-Mark am Dateianfang (UTF-8 erwartet)"},
+        {made(Problem::CarriageReturn, 1), "Zeile 1: CR, das keine Zeile beendet (LF oder CR LF erwartet)"},
         {made(Problem::LineTooLong, 17, {.number = 1000000, .limit = 4096}),
          "Zeile 17: Zeile mit 1000000 Bytes (höchstens 4096 erwartet)"},
         {made(Problem::NotARecord, 1, {.expected = "# boardhost record"}),
