@@ -137,6 +137,13 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rec.csv"));
     ui::ScriptedFiles files;
+    // Capture 1, shown and saved to `file`.
+    const auto saveFirstCapture = [&](ScopeSessionTest &t) {
+        t.script(1);
+        t.session().singleShot();
+        t.settle();
+        files.answer(t.session().recordActions().saveRecordAction, file);
+    };
 
     const EventCase cases[] = {
         {"a tick captures once; ticks that meet a capture leave at most one waiting",
@@ -195,10 +202,7 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
          }},
         {"a finished capture whose result is still on its way is dropped by an opened file",
          [&](ScopeSessionTest &t) {
-             t.script(1);
-             t.session().singleShot();
-             t.settle();
-             files.answer(t.session().recordActions().saveRecordAction, file);
+             saveFirstCapture(t);
              t.script(2);
              t.session().singleShot();
              t.session().openAtStart(0);
@@ -293,10 +297,7 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
          }},
         {"an opened file abandons the capture and the single shot asked for",
          [&](ScopeSessionTest &t) {
-             t.script(1);
-             t.session().singleShot();
-             t.settle();
-             files.answer(t.session().recordActions().saveRecordAction, file);
+             saveFirstCapture(t);
              t.script(2);
              t.line.hold(5);
              t.session().start();
