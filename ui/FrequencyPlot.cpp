@@ -209,7 +209,7 @@ std::vector<double> evenSteps(const FrequencyAxis &axis)
     std::vector<double> steps;
     const double step = gridStepHertz(axis.highHertz - axis.lowHertz);
     for (double m = std::ceil(axis.lowHertz / step - 1e-9); m * step <= axis.highHertz * (1 + 1e-12); ++m)
-        steps.push_back(m * step);
+        steps.push_back(m * step + 0.0);   // + 0.0: no "-0" where m is -0
     return steps;
 }
 

@@ -115,8 +115,8 @@ FrequencyWindow::FrequencyWindow(QWidget *scope, ScopeView view, std::function<Q
     wholeSpectrumAction->setObjectName(QStringLiteral("wholeSpectrum"));
     wholeSpectrumAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     wholeSpectrumAction->setShortcutContext(Qt::WindowShortcut);
-    wholeSpectrumAction->setToolTip(QStringLiteral("Ganzes Spektrum (Strg+0); Umschalt+Ziehen oder "
-                                                   "das Mausrad zoomt"));
+    wholeSpectrumAction->setToolTip(QStringLiteral("Ganzes Spektrum (Strg+0). Zoomen: mit gedrückter "
+                                                   "Umschalttaste ziehen oder das Mausrad drehen"));
     addAction(wholeSpectrumAction);
     m_plot->addAction(wholeSpectrumAction);
     whole->setDefaultAction(wholeSpectrumAction);
