@@ -15,8 +15,9 @@ namespace instrument {
 struct CycleRules {
     int intervalMs;             // from one tick of the timer to the next
     // The timer is off while a capture runs and on again at its end, so ticks never pile
-    // up and an error while drawing leaves the cycle halted. Otherwise it runs on, and a
-    // tick that meets a capture under way, or an open error box, starts none.
+    // up and an error while drawing leaves the cycle halted. Otherwise it runs on: ticks
+    // that meet a capture under way leave one of them waiting, which starts the next
+    // capture as soon as that one ends, and a tick while an error box is open starts none.
     bool pausesDuringCapture;
     // A single shot stops a running cycle first; otherwise it is one more capture between
     // two ticks and the cycle goes on.

@@ -3,7 +3,7 @@
 //
 //   Minimum  Maximum  Spitze-Spitze  Mittelwert  Periode   Frequenz      (as before)
 //   min      max      pp             mean        period_s  frequency_hz
-//   RMS  Tastverhältnis  Anstiegszeit  Abfallzeit  Grundfrequenz (FFT)
+//   RMS (AC)  Tastverhältnis  Anstiegszeit  Abfallzeit  Grundfrequenz (FFT)
 //   rms  duty_percent    rise_s        fall_s      fundamental_hz
 //
 //   channelValues(samples, secondsPerSample)[Quantity::Rms] -> the value in its unit
@@ -41,7 +41,7 @@ inline constexpr std::array<QuantityInfo, kQuantityCount> kQuantities = {{
     {Quantity::Mean, "Mittelwert", "mean", Unit::Level, 1},
     {Quantity::Period, "Periode", "period_s", Unit::Seconds, 0},
     {Quantity::Frequency, "Frequenz", "frequency_hz", Unit::Hertz, 0},
-    {Quantity::Rms, "RMS", "rms", Unit::Level, 1},
+    {Quantity::Rms, "RMS (AC)", "rms", Unit::Level, 1},
     {Quantity::DutyCycle, "Tastverhältnis", "duty_percent", Unit::Percent, 1},
     {Quantity::RiseTime, "Anstiegszeit", "rise_s", Unit::Seconds, 0},
     {Quantity::FallTime, "Abfallzeit", "fall_s", Unit::Seconds, 0},

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace ui::frequencyplot {
 namespace {
@@ -27,7 +28,26 @@ QString axisNumber(double value)
     return QString::fromLatin1(text).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-void drawGrid(PaintBox &box, double nyquistHertz)
+// Whether `hertz` lies on the axis, allowing for rounding at its ends.
+bool onAxis(double hertz, const FrequencyAxis &axis)
+{
+    const double slack = (axis.highHertz - axis.lowHertz) * 1e-9;
+    return hertz >= axis.lowHertz - slack && hertz <= axis.highHertz + slack;
+}
+
+// The column of `hertz` before rounding; far beside the grid for what lies far off it.
+double exactColumn(double hertz, const FrequencyAxis &axis)
+{
+    constexpr double kFarOff = 1e6;
+    double position = 0;
+    if (axis.logarithmic)
+        position = hertz > 0 ? std::log(hertz / axis.lowHertz) / std::log(axis.highHertz / axis.lowHertz) : -kFarOff;
+    else
+        position = (hertz - axis.lowHertz) / (axis.highHertz - axis.lowHertz);
+    return kPlotLeft + std::clamp(position, -kFarOff, kFarOff) * (kPlotWidth - 1);
+}
+
+void drawGrid(PaintBox &box, const FrequencyAxis &axis)
 {
     box.setPenColor(kBlack);
     box.setBrushColor(kCream);
@@ -38,17 +58,18 @@ void drawGrid(PaintBox &box, double nyquistHertz)
         box.moveTo(kPlotLeft + 1, y);
         box.lineTo(kPlotRight - 1, y);
     }
-    if (nyquistHertz <= 0)
+    if (!axis.valid())
         return;
-    const double step = gridStepHertz(nyquistHertz);
-    for (int m = 1; m * step < nyquistHertz; ++m) {
-        const int x = columnOfHertz(m * step, nyquistHertz);
+    for (const double hertz : gridHertz(axis)) {
+        const int x = columnOfHertz(hertz, axis);
+        if (x <= kPlotLeft || x >= kPlotRight - 1)
+            continue;   // the frame is there
         box.moveTo(x, kPlotTop + 1);
         box.lineTo(x, kPlotBottom);
     }
 }
 
-void drawLabels(QPainter &painter, double nyquistHertz)
+void drawLabels(QPainter &painter, const FrequencyAxis &axis)
 {
     painter.setPen(kBlack);
     const QFontMetrics metrics = painter.fontMetrics();
@@ -60,45 +81,63 @@ void drawLabels(QPainter &painter, double nyquistHertz)
     painter.drawText(QRect(0, kPlotBottom + kTextMargin + metrics.height(), kPlotLeft - kTextMargin,
                            metrics.height()),
                      Qt::AlignRight, QStringLiteral("dBFS"));
-    if (nyquistHertz <= 0)
+    if (!axis.valid())
         return;
-    const bool kilo = nyquistHertz >= 1000;
-    const double step = gridStepHertz(nyquistHertz);
+    const bool kilo = axis.highHertz >= 1000;
     const int top = kPlotBottom + kTextMargin;
-    for (int m = 0; m * step <= nyquistHertz * (1 + 1e-9); ++m) {
-        const int x = columnOfHertz(m * step, nyquistHertz);
-        const QString label = axisNumber(kilo ? m * step / 1000 : m * step);
+    int freeFrom = 0;   // labels that would overlap the one before are left out
+    for (const double hertz : labelHertz(axis)) {
+        const int x = columnOfHertz(hertz, axis);
+        const QString label = axisNumber(kilo ? hertz / 1000 : hertz);
         const int width = metrics.horizontalAdvance(label);
-        painter.drawText(std::clamp(x - width / 2, 0, kImageSize.width() - width), top + metrics.ascent(),
-                         label);
+        const int left = std::clamp(x - width / 2, 0, kImageSize.width() - width);
+        if (left < freeFrom)
+            continue;
+        painter.drawText(left, top + metrics.ascent(), label);
+        freeFrom = left + width + kTextMargin;
     }
     const QString unit = kilo ? QStringLiteral("kHz") : QStringLiteral("Hz");
     painter.drawText(QRect(kPlotLeft, top + metrics.height(), kPlotWidth, metrics.height()),
                      Qt::AlignRight, unit);
 }
 
-void drawTrace(PaintBox &box, const Trace &trace, double nyquistHertz)
+void drawTrace(PaintBox &box, const Trace &trace, const FrequencyAxis &axis)
 {
     const std::vector<double> &levels = trace.spectrum->dbfs;
     box.setPenColor(trace.color);
     // Levels beyond the grid lie on its edge, so that the trace stays inside the frame.
     const auto point = [&](std::size_t bin) {
-        return QPoint(columnOfHertz(double(bin) * trace.spectrum->binHertz, nyquistHertz),
-                      std::clamp(rowOfDbfs(levels[bin]), kPlotTop, kPlotBottom));
+        return QPointF(exactColumn(double(bin) * trace.spectrum->binHertz, axis),
+                       std::clamp(rowOfDbfs(levels[bin]), kPlotTop, kPlotBottom));
     };
-    // Bin 0 holds nothing once the mean is removed; the trace starts at the first bin.
-    for (std::size_t bin = 1; bin < levels.size(); ++bin) {
-        const QPoint p = point(bin);
-        if (bin == 1)
-            box.moveTo(p.x(), p.y());
-        else
-            box.lineTo(p.x(), p.y());
+    const auto rounded = [](QPointF p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); };
+    const double left = kPlotLeft, right = kPlotRight - 1;
+    // Where the line through a and b crosses column x.
+    const auto at = [](QPointF a, QPointF b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    // Bin 0 holds nothing once the mean is removed; the trace starts at the first bin, and
+    // each line between two bins is cut where it leaves the grid's columns.
+    std::optional<QPoint> end;
+    for (std::size_t bin = 2; bin < levels.size(); ++bin) {
+        QPointF from = point(bin - 1), to = point(bin);
+        if (to.x() < left || from.x() > right)
+            continue;
+        if (from.x() < left)
+            from = at(from, to, left);
+        if (to.x() > right)
+            to = at(from, to, right);
+        if (end != rounded(from))
+            box.moveTo(rounded(from).x(), rounded(from).y());
+        end = rounded(to);
+        box.lineTo(end->x(), end->y());
     }
-    if (levels.size() > 1) {
-        // lineTo leaves out the end point; the last bin gets its pixel too.
-        const QPoint last = point(levels.size() - 1);
+    if (levels.size() == 2 && onAxis(trace.spectrum->binHertz, axis))
+        end = rounded(point(1));
+    if (end) {
+        // lineTo leaves out the end point; the last one gets its pixel too.
         box.setBrushColor(trace.color);
-        box.rectangle(last.x(), last.y(), last.x() + 1, last.y() + 1);
+        box.rectangle(end->x(), end->y(), end->x() + 1, end->y() + 1);
     }
 }
 
@@ -113,7 +152,7 @@ void drawHeader(QPainter &painter, const Picture &picture)
                      QStringLiteral("Fenster: ") + QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     int right = line.right();
     for (auto trace = picture.traces.rbegin(); trace != picture.traces.rend(); ++trace) {
-        const auto &peak = trace->spectrum->peak;
+        const auto &peak = trace->peak;
         const QString text = trace->name + QStringLiteral(": ")
                              + (peak ? QString::fromStdString(measure::formatHertz(peak->hertz) + "  "
                                                               + measure::formatDbfs(peak->dbfs))
@@ -132,20 +171,23 @@ int rowOfDbfs(double dbfs)
     return kPlotTop + int(std::lround((kTopDbfs - dbfs) * kPixelsPerDivision / kDbPerDivision));
 }
 
-int columnOfHertz(double hertz, double nyquistHertz)
+int columnOfHertz(double hertz, const FrequencyAxis &axis)
 {
-    return kPlotLeft + int(std::lround(hertz / nyquistHertz * (kPlotWidth - 1)));
+    return int(std::lround(exactColumn(hertz, axis)));
 }
 
-double hertzAtColumn(int column, double nyquistHertz)
+double hertzAtColumn(int column, const FrequencyAxis &axis)
 {
     const int inside = std::clamp(column, kPlotLeft, kPlotLeft + kPlotWidth - 1);
-    return double(inside - kPlotLeft) / (kPlotWidth - 1) * nyquistHertz;
+    const double position = double(inside - kPlotLeft) / (kPlotWidth - 1);
+    if (axis.logarithmic)
+        return axis.lowHertz * std::pow(axis.highHertz / axis.lowHertz, position);
+    return axis.lowHertz + position * (axis.highHertz - axis.lowHertz);
 }
 
-double gridStepHertz(double nyquistHertz)
+double gridStepHertz(double spanHertz)
 {
-    const double least = nyquistHertz / 10;
+    const double least = spanHertz / 10;
     const double decade = std::pow(10, std::floor(std::log10(least)));
     for (const double factor : {1.0, 2.0, 5.0, 10.0})
         if (factor * decade >= least * (1 - 1e-9))
@@ -153,18 +195,66 @@ double gridStepHertz(double nyquistHertz)
     return 10 * decade;
 }
 
+namespace {
+
+// A logarithmic axis of less than a decade has too few of 1, 2 and 5 to read it by: its
+// lines and labels are the round steps of an even one, placed on the logarithmic scale.
+bool byDecades(const FrequencyAxis &axis)
+{
+    return axis.logarithmic && axis.highHertz >= 10 * axis.lowHertz;
+}
+
+std::vector<double> evenSteps(const FrequencyAxis &axis)
+{
+    std::vector<double> steps;
+    const double step = gridStepHertz(axis.highHertz - axis.lowHertz);
+    for (double m = std::ceil(axis.lowHertz / step - 1e-9); m * step <= axis.highHertz * (1 + 1e-12); ++m)
+        steps.push_back(m * step + 0.0);   // + 0.0: no "-0" where m is -0
+    return steps;
+}
+
+// 1, 2 and 5 of every decade on the axis; only 1 when `ones`.
+std::vector<double> decadeSteps(const FrequencyAxis &axis, bool ones)
+{
+    std::vector<double> steps;
+    for (double decade = std::pow(10, std::floor(std::log10(axis.lowHertz))); decade <= axis.highHertz; decade *= 10)
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            if (ones && factor != 1.0)
+                continue;
+            if (onAxis(factor * decade, axis))
+                steps.push_back(factor * decade);
+        }
+    return steps;
+}
+
+} // namespace
+
+std::vector<double> gridHertz(const FrequencyAxis &axis)
+{
+    return byDecades(axis) ? decadeSteps(axis, false) : evenSteps(axis);
+}
+
+std::vector<double> labelHertz(const FrequencyAxis &axis)
+{
+    if (!byDecades(axis))
+        return evenSteps(axis);
+    // Over a few decades 2 and 5 are named too; over more, the decades alone.
+    return decadeSteps(axis, axis.highHertz > 1000 * axis.lowHertz);
+}
+
 void draw(PaintBox &box, const Picture &picture)
 {
     box.clear();
-    drawGrid(box, picture.nyquistHertz);
-    for (const Trace &trace : picture.traces)
-        drawTrace(box, trace, picture.nyquistHertz);
+    drawGrid(box, picture.axis);
+    if (picture.axis.valid())
+        for (const Trace &trace : picture.traces)
+            drawTrace(box, trace, picture.axis);
     box.paintWith([&](QPainter &painter) {
-        drawLabels(painter, picture.nyquistHertz);
+        drawLabels(painter, picture.axis);
         drawHeader(painter, picture);
         if (!picture.message.isEmpty())
-            drawPatchText(painter, QRect(kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight), Qt::AlignCenter,
-                          picture.message, kBlack);
+            drawPatchText(painter, QRect(kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight).adjusted(20, 0, -20, 0),
+                          Qt::AlignCenter | Qt::TextWordWrap, picture.message, kBlack);
     });
 }
 

@@ -98,6 +98,9 @@ void LineThread::abandon(JobId id)
         m_line.setWaitsAbandoned(true);
         return;
     }
+    for (const std::shared_ptr<Job> &job : m_delivering)
+        if (job->id == id)
+            job->abandoned = true;
     const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
                                      [id](const std::shared_ptr<Job> &job) { return job->id == id; });
     if (queued != m_queue.end() && (*queued)->deliver) {
@@ -113,6 +116,8 @@ void LineThread::abandonAll()
         m_current->abandoned = true;
         m_line.setWaitsAbandoned(true);
     }
+    for (const std::shared_ptr<Job> &job : m_delivering)
+        job->abandoned = true;
     // runNow's callers wait for theirs: those stay.
     const auto dropped = std::remove_if(m_queue.begin(), m_queue.end(),
                                         [](const std::shared_ptr<Job> &job) { return bool(job->deliver); });
@@ -146,6 +151,8 @@ void LineThread::loop()
             std::lock_guard lock(m_mutex);
             m_current.reset();
             job->finished = true;
+            if (job->deliver)
+                m_delivering.push_back(job);
         }
         m_changed.notify_all();
         if (job->deliver)
@@ -161,6 +168,7 @@ void LineThread::finish(const std::shared_ptr<Job> &job, const LineState &state)
     {
         std::lock_guard lock(m_mutex);
         abandoned = job->abandoned;
+        std::erase(m_delivering, job);
     }
     if (abandoned)
         return;

@@ -26,6 +26,7 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -63,7 +64,8 @@ public:
     auto runNow(Exchange exchange) -> std::invoke_result_t<Exchange &, SerialLine &>;
 
     // Abandons the exchange `job`: dropped if still queued; if under way, its waits end
-    // at once (reads give no data, sends go nowhere). Its result is not delivered.
+    // at once (reads give no data, sends go nowhere). Its result is not delivered, also
+    // when it has run already and only waits to be delivered.
     void abandon(JobId job);
     // Abandons the exchange under way and every queued one.
     void abandonAll();
@@ -119,6 +121,9 @@ private:
     std::condition_variable m_changed;
     std::deque<std::shared_ptr<Job>> m_queue;
     std::shared_ptr<Job> m_current;
+    // Jobs that have run and whose results are posted to the window's thread, not yet
+    // delivered: an abandon still reaches them.
+    std::vector<std::shared_ptr<Job>> m_delivering;
     JobId m_lastId = 0;
     bool m_stopping = false;
 

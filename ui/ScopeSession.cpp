@@ -57,6 +57,7 @@ void ScopeSession::start()
 void ScopeSession::stop()
 {
     m_running = false;
+    m_tickDue = false;
     m_timer->stop();
 }
 
@@ -68,6 +69,11 @@ void ScopeSession::tick()
         m_timer->stop();
     } else if (messageOpen()) {
         // The box of a failed pass runs its own event loop: its ticks add no further box.
+        return;
+    } else if (m_capturing) {
+        // Ticks do not queue up one by one: one waits, so that a capture longer than the
+        // interval is followed at once by the next.
+        m_tickDue = true;
         return;
     }
     if (!m_capturing)
@@ -100,8 +106,8 @@ void ScopeSession::changePort(const std::function<void()> &open)
     // The capture under way belongs to the port being left: nothing of it is kept.
     const bool abandoned = abandonCapture();
     open();
-    if (abandoned && !followSingleShot() && m_board.cycle.pausesDuringCapture && m_running)
-        m_timer->start();
+    if (abandoned && !followSingleShot())
+        resumeTimer();
 }
 
 void ScopeSession::startCapture()
@@ -109,23 +115,60 @@ void ScopeSession::startCapture()
     // The settings are taken now: a change while the capture runs goes out with the next.
     CaptureJob job = m_scope.prepareCapture();
     m_capturing = true;
-    m_captureJob = m_line.post(std::move(job.run), [this](record::Record record, const LineState &line) {
-        captureEnded(record, line);
+    const std::uint64_t generation = ++m_captureGeneration;
+    // The exchange's error comes back as its outcome, so that the capture ends either way.
+    auto run = [run = std::move(job.run)](framing::FramedLine &line) {
+        CaptureOutcome outcome;
+        try {
+            outcome.record = run(line);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    };
+    m_captureJob = m_line.post(std::move(run), [this, generation](CaptureOutcome outcome, const LineState &line) {
+        captureEnded(generation, outcome, line);
     });
     m_progress.started(job.expectedBytes);
 }
 
-void ScopeSession::captureEnded(const record::Record &record, const LineState &line)
+void ScopeSession::captureEnded(std::uint64_t generation, CaptureOutcome &outcome, const LineState &line)
 {
+    if (!m_capturing || generation != m_captureGeneration)
+        return;
     m_capturing = false;
+    if (outcome.error) {
+        m_progress.abandoned();
+        // The cycle goes on as after any capture; the error box says what went wrong.
+        if (!followSingleShot())
+            followWaitingTick();
+        resumeTimer();
+        std::rethrow_exception(outcome.error);
+    }
+    const record::Record &record = *outcome.record;
     m_progress.ended(line, record.reply);
     // The shown record changes whole, here and when a file is opened.
     m_scope.captured(record);
     m_shown = record;
     m_actions->shownChanged();
-    // Before the drawing, which may fail: a single shot asked for is a click of its own.
-    followSingleShot();
+    // Before the drawing, which may fail: a single shot asked for is a click of its own,
+    // and a tick that waited starts the next capture of the cycle.
+    if (!followSingleShot())
+        followWaitingTick();
     m_scope.draw(*m_shown);
+    resumeTimer();
+}
+
+void ScopeSession::followWaitingTick()
+{
+    if (!m_tickDue || messageOpen())
+        return;
+    m_tickDue = false;
+    guarded([this] { startCapture(); });
+}
+
+void ScopeSession::resumeTimer()
+{
     if (m_board.cycle.pausesDuringCapture && m_running && !m_capturing)
         m_timer->start();
 }
@@ -144,7 +187,9 @@ bool ScopeSession::abandonCapture()
     if (!m_capturing)
         return false;
     m_line.abandon(m_captureJob);
+    ++m_captureGeneration;
     m_capturing = false;
+    m_tickDue = false;
     m_progress.abandoned();
     return true;
 }

@@ -5,9 +5,12 @@
 //
 // A capture under way is abandoned, and nothing of it is stored, drawn or shown as
 // progress, whenever the record it would bring is no longer wanted: on a change of port,
-// when a record is opened from a file, and when the window closes. The board's cycle rules
-// (its descriptor) say whether the timer pauses during a capture and whether a single shot
-// stops the cycle; the window supplies the capture and the drawing (ScopeWindow).
+// when a record is opened from a file, and when the window closes; a result that comes
+// for a capture given up, even one already finished and on its way to the window, is
+// dropped. An exchange that fails ends its capture with the error box, and the cycle goes
+// on. The board's cycle rules (its descriptor) say whether the timer pauses during a
+// capture and whether a single shot stops the cycle; the window supplies the capture and
+// the drawing (ScopeWindow).
 #pragma once
 
 #include "CaptureProgress.h"
@@ -18,6 +21,8 @@
 
 #include "instrument/ScopeBoard.h"
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -103,10 +108,20 @@ private:
     // Opens another port, or the same one again, through `open`; the capture under way
     // belongs to the port being left.
     void changePort(const std::function<void()> &open);
+    // What a capture's exchange gave: its record, or the error it ended with.
+    struct CaptureOutcome {
+        std::optional<record::Record> record;
+        std::exception_ptr error;
+    };
+
     void startCapture();
-    void captureEnded(const record::Record &record, const LineState &line);
+    void captureEnded(std::uint64_t generation, CaptureOutcome &outcome, const LineState &line);
     // A single shot asked for while a capture ran follows it, as a click of its own.
     bool followSingleShot();
+    // A tick that fell due while a capture ran starts the next one at once.
+    void followWaitingTick();
+    // A pausing timer runs again once no capture is under way, while the cycle runs.
+    void resumeTimer();
     // Gives up the capture under way, if any. True when there was one.
     bool abandonCapture();
     void openRecord(const record::Record &opened);
@@ -120,9 +135,13 @@ private:
     RecordActions *m_actions = nullptr;
     std::optional<record::Record> m_shown;
     LineThread::JobId m_captureJob = 0;
+    // Counts the captures started and abandoned: a result that comes for any but the
+    // capture under way belongs to one given up and is dropped.
+    std::uint64_t m_captureGeneration = 0;
     bool m_capturing = false;
     bool m_running = false;
     bool m_singleShotDue = false;
+    bool m_tickDue = false;
 };
 
 } // namespace ui

@@ -16,13 +16,20 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -120,6 +127,67 @@ TEST_F(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
     EXPECT_EQ(image(fresh), picture);
     EXPECT_EQ(fresh.findChild<QLineEdit *>("Edit4")->text(), "1");
+}
+
+// The board as it is, paced at the line rate and with its recording time, noting for the
+// first byte of each request how long after the last byte of the reply before it it came.
+class TimedBorvisBoard : public BoardModel {
+public:
+    explicit TimedBorvisBoard(std::ostream &out) : m_board(makeBorvisBoard(out)) {}
+
+    int baud() const override { return m_board->baud(); }
+    BoardReply receive(std::uint8_t byte) override
+    {
+        if (m_received++ % kRequestBytes == 0 && m_received > 1) {
+            std::lock_guard lock(m_mutex);
+            m_gaps.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - lastByteSentAt()));
+        }
+        return m_board->receive(byte);
+    }
+    std::vector<std::chrono::milliseconds> gaps() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_gaps;
+    }
+
+    std::function<std::chrono::steady_clock::time_point()> lastByteSentAt;
+
+private:
+    static constexpr int kRequestBytes = 5;
+    std::unique_ptr<BoardModel> m_board;
+    int m_received = 0;
+    mutable std::mutex m_mutex;
+    std::vector<std::chrono::milliseconds> m_gaps;
+};
+
+TEST(PacedEndToEndTest, CapturesLongerThanTheIntervalFollowEachOtherAtOnce)
+{
+    std::ostringstream boardOut;
+    auto model = std::make_unique<TimedBorvisBoard>(boardOut);
+    TimedBorvisBoard &board = *model;
+    BoardServer server(std::move(model));
+    board.lastByteSentAt = [&server] { return server.lastByteSentAt(); };
+    ::setenv("SERIAL_COM1", server.devicePath().c_str(), 1);
+    SerialPort port;
+    ui::RecordingMessages messages;
+    borvis::TForm1 form(port);
+
+    // "50ms/Teil": 1.5 s of recording and 0.24 s of line, against the timer's 1 s.
+    form.findChild<QAbstractButton *>("RadioButton10")->click();
+    ASSERT_EQ(form.findChild<QAbstractButton *>("RadioButton10")->text(), "50ms/Teil");
+    form.findChild<QAbstractButton *>("start")->click();
+    // Two requests after the first: each came right after the reply before it, not at the
+    // timer's next tick some 265 ms later (2 s after the capture began). The bound leaves
+    // room for a loaded machine; unloaded the gap is a few milliseconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.gaps().size() >= 2; }, 10'000));
+    form.findChild<QAbstractButton *>("Stopp")->click();
+    ASSERT_TRUE(ui::waitForLineIdle(form.lineThread()));
+    for (const std::chrono::milliseconds gap : board.gaps()) {
+        std::cout << "request after the reply before it: " << gap.count() << " ms\n";
+        EXPECT_LT(gap.count(), 150);
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST(Quantities, OneOrderWithCaptionsAndFieldsAndValuesInSeconds)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Minimum", "min"}, {"Maximum", "max"}, {"Spitze-Spitze", "pp"},
         {"Mittelwert", "mean"}, {"Periode", "period_s"}, {"Frequenz", "frequency_hz"},
-        {"RMS", "rms"}, {"Tastverhältnis", "duty_percent"}, {"Anstiegszeit", "rise_s"},
+        {"RMS (AC)", "rms"}, {"Tastverhältnis", "duty_percent"}, {"Anstiegszeit", "rise_s"},
         {"Abfallzeit", "fall_s"}, {"Grundfrequenz (FFT)", "fundamental_hz"},
     };
     ASSERT_EQ(kQuantities.size(), expected.size());

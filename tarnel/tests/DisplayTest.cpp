@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -114,6 +115,19 @@ TEST_F(DisplayTest, ScrollPositionStaysWithinTheRecord)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Rows of the window, left of the drawing area, where the marker's text has dark pixels:
+// the marker as it is drawn.
+std::set<int> markerRows(QWidget &form)
+{
+    const QImage left = form.grab(QRect(0, 0, 10, 300)).toImage();
+    std::set<int> rows;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x)
+            if (left.pixelColor(x, y).lightness() < 100)
+                rows.insert(y);
+    return rows;
+}
+
 TEST_F(DisplayTest, MarkerTopFollowsThresholdNotOffset)
 {
     struct MarkerCase {
@@ -129,11 +143,27 @@ TEST_F(DisplayTest, MarkerTopFollowsThresholdNotOffset)
         EXPECT_EQ(form->TriggerWert->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(form->Label5->geometry(), QRect(0, c.top, 11, 10)) << c.threshold;
     }
-    // The field only shows the board's value; the marker does not read it back.
-    EXPECT_TRUE(form->TriggerWert->isReadOnly());
-    form->TriggerWert->setText(QStringLiteral("12a"));
-    form->ScrollBar1->setValue(3);
-    EXPECT_EQ(form->Label5->y(), 5);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DisplayTest, TypedThresholdMovesTheMarkerAtTheNextDrawing)
+{
+    singleShot(128, constant(0));
+    ASSERT_FALSE(form->TriggerWert->isReadOnly());
+    for (int threshold : {200, 30, 128}) {
+        SCOPED_TRACE(threshold);
+        const std::set<int> before = markerRows(*form);
+        QTest::keyClick(form->TriggerWert, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->TriggerWert, QString::number(threshold));
+        EXPECT_EQ(markerRows(*form), before);   // typing alone draws nothing
+        form->ScrollBar1->setValue(form->ScrollBar1->value() + 1);
+        const std::set<int> rows = markerRows(*form);
+        ASSERT_FALSE(rows.empty());
+        // The marker's ten rows straddle the row of a sample equal to the threshold.
+        const int top = tarnel::markerTop(threshold);
+        EXPECT_GE(*rows.begin(), top);
+        EXPECT_LT(*rows.rbegin(), top + 10);
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -156,6 +186,7 @@ struct BadTextCase {
 TEST_F(DisplayTest, BadTextEndsDrawingWithErrorBox)
 {
     const BadTextCase cases[] = {
+        {"TriggerWert", false, false, false},
         {"Edit2", false, false, false},
         {"Edit3", true, false, true},
     };

@@ -2,6 +2,8 @@
 // scroll window: an opened record sets the controls as clicks would and draws as the
 // capture did; a file that fails changes nothing.
 #include "CursorOverlay.h"
+#include "Format.h"
+#include "MeasureRows.h"
 #include "MeasurementWindow.h"
 #include "OptionGroups.h"
 #include "RecordActions.h"
@@ -175,25 +177,74 @@ TEST_F(RecordsTest, SavingWaitsForARecordAndWritesTheCapturedSettings)
     EXPECT_TRUE(files.asked.at(0).request.proposedName.startsWith("tarnel-"));
 }
 
-TEST_F(RecordsTest, MeasurementsFollowTheScrollWindowAndTheChannelsShown)
+TEST_F(RecordsTest, MeasurementsOfTheWholeRecordOrOfTheScrollWindowAndTheChannelsShown)
 {
     open();
     singleShot(128, [](int i) { return i <= 1000 ? 50 : 200; }, constant(9));
     form->recordActions().measurementsAction->trigger();
     const ui::MeasurementWindow &table = form->recordActions().measurementWindow();
     using Row = ui::MeasurementWindow::Row;
-    EXPECT_EQ(table.valueText(0, Row::Minimum), "50");
-    EXPECT_EQ(table.valueText(0, Row::Maximum), "50");
+    using Part = ui::MeasurementWindow::Part;
+    EXPECT_TRUE(table.partChoice(Part::Whole).isChecked());
+    EXPECT_EQ(table.partChoice(Part::Whole).text(), "Ganze Aufnahme (2050 Werte)");
+    EXPECT_FALSE(table.partChoice(Part::Shown).isHidden());
     EXPECT_TRUE(table.showsChannelB());
 
+    // The whole record's values stay whatever the scroll window shows: 1001 of 50, 1049 of 200.
+    for (int start : {0, tarnel::kLastWindowStart, 600}) {
+        form->ScrollBar1->setValue(start);
+        EXPECT_EQ(table.valueText(0, Row::Minimum), "50");
+        EXPECT_EQ(table.valueText(0, Row::Maximum), "200");
+        EXPECT_EQ(table.valueText(0, Row::Mean), "126,8");
+    }
+
+    table.partChoice(Part::Shown).click();
+    EXPECT_EQ(table.partChoice(Part::Shown).text(), QString::fromUtf8("Angezeigt (Werte 601–1100)"));
+    EXPECT_EQ(table.valueText(0, Row::Mean), "80,0");   // 400 of 50, 100 of 200
+    form->ScrollBar1->setValue(0);
+    EXPECT_EQ(table.partChoice(Part::Shown).text(), QString::fromUtf8("Angezeigt (Werte 1–500)"));
+    EXPECT_EQ(table.valueText(0, Row::Minimum), "50");
+    EXPECT_EQ(table.valueText(0, Row::Maximum), "50");
     form->ScrollBar1->setValue(tarnel::kLastWindowStart);
     EXPECT_EQ(table.valueText(0, Row::Minimum), "200");
-    form->ScrollBar1->setValue(600);   // samples 601..1100: 400 of 50, 100 of 200
-    EXPECT_EQ(table.valueText(0, Row::Mean), "80,0");
 
     form->ZKanal->click();
     form->ScrollBar1->setValue(0);
     EXPECT_FALSE(table.showsChannelB());
+}
+
+TEST_F(RecordsTest, WholeRecordMeasurementsAreThoseOfTheCommandLineForTheSameFile)
+{
+    open();
+    // A square wave of period 80 samples on A, a slower ramp on B: the scroll window's
+    // 500 samples measure otherwise than the whole record.
+    singleShot(77, [](int i) { return (i / 40) % 2 ? 200 : 30; }, [](int i) { return (i * 7 / 10) % 256; });
+    saveTo(path("rec.csv"));
+    form->ScrollBar1->setValue(300);
+    form->recordActions().measurementsAction->trigger();
+    ui::MeasurementWindow &table = form->recordActions().measurementWindow();
+
+    // boardctl measure's row for the saved file: time, then each channel's fields.
+    const record::Record saved = record::loadRecord(path("rec.csv").toStdString());
+    const QStringList fields = QString::fromStdString(boardctl::measureRow(saved, true)).split(',');
+    const QStringList names = QString::fromStdString(boardctl::measureHeader(true)).split(',');
+    ASSERT_EQ(fields.size(), names.size());
+    int compared = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (const measure::QuantityInfo &info : measure::kQuantities) {
+            const QString name = QString::fromLatin1(channel == 0 ? "a_" : "b_") + QString::fromLatin1(info.field);
+            const QString field = fields.at(names.indexOf(name));
+            SCOPED_TRACE(name.toStdString() + " = " + field.toStdString());
+            const QString expected = field.isEmpty() ? QString::fromUtf8(measure::kNoValue)
+                                                     : QString::fromStdString(measure::formatQuantity(info, field.toDouble()));
+            EXPECT_EQ(table.valueText(channel, info.quantity), expected);
+            compared += !field.isEmpty();
+        }
+    EXPECT_GE(compared, 16);
+    // The scroll window measures otherwise: its mean of B is not the record's.
+    const QString wholeMean = table.valueText(1, measure::Quantity::Mean);
+    table.partChoice(ui::MeasurementWindow::Part::Shown).click();
+    EXPECT_NE(table.valueText(1, measure::Quantity::Mean), wholeMean);
 }
 
 TEST_F(RecordsTest, CursorReadsTheSampleUnderThePointerInTheScrollWindow)

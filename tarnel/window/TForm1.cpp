@@ -104,10 +104,10 @@ void TForm1::buildControls()
     FalledeFlanke->hide();
 
     const QFont editFont = ui::makeFont(kDefaultFamily, kEditFontPx, true);
-    // Shows the threshold the board sent last; what is typed there would reach nothing.
+    // Each capture writes the board's threshold here; the marker is placed from the text
+    // at every drawing, so a typed value moves it too.
     TriggerWert = ui::makeEdit(this, "TriggerWert", std::to_string(kStartThreshold).c_str(),
                                kTriggerWert, editFont);
-    TriggerWert->setReadOnly(true);
     Edit2 = ui::makeEdit(this, "Edit2", "1", kEdit2, editFont);
     NLinAPlus = ui::makeButton(this, "NLinAPlus", "+", kNLinAPlus, large);
     NLinAMinus = ui::makeButton(this, "NLinAMinus", "-", kNLinAMinus, large);

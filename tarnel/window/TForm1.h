@@ -139,8 +139,6 @@ private:
 
     tarnel::CaptureSettings m_settings;
     tarnel::Record m_record;
-    // The threshold the board sent last, which TriggerWert shows and the marker marks.
-    int m_threshold = layout::kStartThreshold;
     QLabel *m_statusLine;
     std::unique_ptr<ui::ScopeSession> m_session;
 };

@@ -1,6 +1,6 @@
-// The window's drawing routines: the offsets come from their fields at every drawing, the
-// threshold from the last one the board sent, and the display draws the record onto the
-// paint box's picture at the moments the handlers call for it.
+// The window's drawing routines: the threshold and the offsets come from their fields at
+// every drawing, and the display draws the record onto the paint box's picture at the
+// moments the handlers call for it.
 #include "TForm1.h"
 
 #include "Drawing.h"
@@ -24,10 +24,12 @@ void TForm1::PlotA(int p)
 {
     PaintBox1->clear();
     GrueneLinien(m_settings.Linienabstand);
-    // A bad offset ends the drawing here, leaving the empty graticule and the marker in place.
+    // A bad threshold or offset ends the drawing here, leaving the empty graticule and the
+    // marker in place.
+    const int threshold = ui::parseInteger(TriggerWert->text());
     const int offset = ui::parseInteger(Edit2->text());
     drawTrace(*PaintBox1, FarbeA, m_record.WerteA, p, offset);
-    Label5->move(tarnel::layout::kLabel5.left, tarnel::markerTop(m_threshold));
+    Label5->move(tarnel::layout::kLabel5.left, tarnel::markerTop(threshold));
     Label5->repaint();
 }
 

@@ -50,10 +50,8 @@ void TForm1::captured(const record::Record &record)
     record::copySamples(record, m_record);
     // A threshold that never came is no value of the board's: the marker and the field
     // keep the last one.
-    if (record.threshold != record::kNoData) {
-        m_threshold = record.threshold;
-        TriggerWert->setText(QString::number(m_threshold));
-    }
+    if (record.threshold != record::kNoData)
+        TriggerWert->setText(QString::number(record.threshold));
 }
 
 void TForm1::opened(const record::Record &opened)

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -382,6 +383,13 @@ TEST_F(RecordActionsTest, MeasurementWindowOpensBesideTheScopeAndCloses)
     EXPECT_TRUE(actions->measurementsAction->isChecked());
     EXPECT_EQ(table.windowTitle(), "Messwerte");
     EXPECT_GT(table.x(), window.frameGeometry().right());
+    // At first over the whole record, with the shown samples to choose.
+    using Part = ui::MeasurementWindow::Part;
+    ASSERT_TRUE(table.partChoice(Part::Whole).isChecked());
+    EXPECT_EQ(table.partChoice(Part::Whole).text(), "Ganze Aufnahme (2050 Werte)");
+    EXPECT_EQ(table.partChoice(Part::Shown).text(), QString::fromUtf8("Angezeigt (Werte 0–119)"));
+    EXPECT_EQ(table.valueText(1, ui::MeasurementWindow::Row::Maximum), "255");
+    table.partChoice(Part::Shown).click();
     // Over samples 0..119: A a square 40..200 of period 50, B 0..119 with one gap.
     using Row = ui::MeasurementWindow::Row;
     const std::vector<std::tuple<int, Row, QString>> values = {

@@ -27,6 +27,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -63,7 +65,10 @@ public:
     {
         const record::Board board = recordBoard();
         const int expected = 1 + 2 * m_board.samplesPerChannel;
-        return {expected, [board, samples = m_board.samplesPerChannel](framing::FramedLine &line) {
+        const bool fail = std::exchange(failNext, false);
+        return {expected, [board, samples = m_board.samplesPerChannel, fail](framing::FramedLine &line) {
+                    if (fail)
+                        throw std::runtime_error("Leitung gestört");
                     record::Record r;
                     r.board = board;
                     r.timebase = record::timebaseCaption(board, 0);
@@ -89,6 +94,7 @@ public:
     int comItem = -1;
     int kept = -1;    // the first sample of the record kept last
     int drawn = -1;   // and of the record drawn last
+    bool failNext = false;   // the next capture's exchange throws
     std::unique_ptr<ui::ScopeSession> session;
 };
 
@@ -134,21 +140,81 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rec.csv"));
     ui::ScriptedFiles files;
+    // Capture 1, shown and saved to `file`.
+    const auto saveFirstCapture = [&](ScopeSessionTest &t) {
+        t.script(1);
+        t.session().singleShot();
+        t.settle();
+        files.answer(t.session().recordActions().saveRecordAction, file);
+    };
 
     const EventCase cases[] = {
-        {"a tick captures once; a tick that meets a capture starts none",
+        {"a tick captures once; ticks that meet a capture leave at most one waiting",
          [&](ScopeSessionTest &t) {
              t.script(1);
+             t.script(2);
              t.line.hold(5);
              t.session().tick();
              ASSERT_TRUE(t.waitUntilHeld());
+             t.session().tick();
              t.session().tick();
              EXPECT_EQ(t.capturesMade(), 1);
              EXPECT_FALSE(t.session().timer().isActive());   // nobody started it
              t.line.release();
              t.settle();
+             // A timer that runs on during a capture had a tick waiting: the next capture
+             // follows the first at once, with no further tick. A paused one had none.
+             const int expected = t.rules().pausesDuringCapture ? 1 : 2;
+             EXPECT_EQ(t.capturesMade(), expected);
+             EXPECT_EQ(t.scope->drawn, expected);
+         }},
+        {"an exchange that throws ends its capture with one error box; the cycle goes on",
+         [&](ScopeSessionTest &t) {
+             t.scope->failNext = true;
+             t.script(2);
+             t.session().start();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.scope->drawn == 2; }, kDeadlineMs));
+             t.session().stop();
+             t.settle();
+             EXPECT_EQ(t.messages.texts(), QStringList{QStringLiteral("Leitung gestört")});
+             EXPECT_EQ(t.messages.shown[0].icon, ui::MessageIcon::Stop);
+             EXPECT_EQ(t.scope->status->text(), QString());
+             t.messages.shown.clear();
+             // A single shot that fails alike leaves the session ready for the next.
+             t.scope->failNext = true;
+             t.session().singleShot();
+             t.settle();
+             EXPECT_FALSE(t.session().capturing());
+             EXPECT_EQ(t.messages.texts(), QStringList{QStringLiteral("Leitung gestört")});
+             t.messages.shown.clear();
+         }},
+        {"a finished capture whose result is still on its way is dropped by a port change",
+         [&](ScopeSessionTest &t) {
+             t.script(1);
+             t.session().singleShot();
+             // Opening a port at start waits on the line thread: when it returns the capture
+             // has run and its result waits, undelivered, in the window's event queue.
+             t.session().openAtStart(0);
+             EXPECT_TRUE(t.session().capturing());
+             t.session().pickPort(1);
+             t.settle();
+             EXPECT_EQ(t.session().shown(), nullptr);
+             EXPECT_EQ(t.scope->kept, -1);
+             EXPECT_EQ(t.scope->drawn, -1);
+             EXPECT_EQ(t.scope->status->text(), QString());
+         }},
+        {"a finished capture whose result is still on its way is dropped by an opened file",
+         [&](ScopeSessionTest &t) {
+             saveFirstCapture(t);
+             t.script(2);
+             t.session().singleShot();
+             t.session().openAtStart(0);
+             files.answer(t.session().recordActions().openRecordAction, file);
+             t.settle();
+             EXPECT_EQ(t.capturesMade(), 2);
+             EXPECT_EQ(t.scope->kept, 1);
              EXPECT_EQ(t.scope->drawn, 1);
-             EXPECT_EQ(t.capturesMade(), 1);
+             EXPECT_EQ(t.session().shown()->a[0], 1);
          }},
         {"Start runs the timer, whose ticks capture on",
          [&](ScopeSessionTest &t) {
@@ -255,10 +321,7 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
          }},
         {"an opened file abandons the capture and the single shot asked for",
          [&](ScopeSessionTest &t) {
-             t.script(1);
-             t.session().singleShot();
-             t.settle();
-             files.answer(t.session().recordActions().saveRecordAction, file);
+             saveFirstCapture(t);
              t.script(2);
              t.line.hold(5);
              t.session().start();

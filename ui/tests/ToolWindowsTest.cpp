@@ -13,9 +13,11 @@
 #include "FrequencyWindow.h"
 #include "XyPlot.h"
 #include "XyWindow.h"
+#include "ZoomGesture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +25,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,7 @@ using namespace ui;
 constexpr int kSamples = 451;
 constexpr double kSecondsPerSample = 1e-5;   // half the sample rate: 50 kHz
 constexpr double kNyquist = 50'000;
+constexpr ui::frequencyplot::FrequencyAxis kWhole{0, kNyquist};
 constexpr int kShown = 400;                  // samples the host window "shows"
 
 record::Timestamp stamp()
@@ -74,9 +78,21 @@ std::optional<QPoint> topmost(const QImage &image, QColor color)
     return std::nullopt;
 }
 
-QMouseEvent mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons)
+QMouseEvent mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    return QMouseEvent(type, QPointF(x, 100), QPointF(x, 100), button, buttons, Qt::NoModifier);
+    return QMouseEvent(type, QPointF(x, 100), QPointF(x, 100), button, buttons, modifiers);
+}
+
+// A drag with the left button from column `from` to `to`, released there.
+void drag(QWidget &area, int from, int to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QMouseEvent move = mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+    QApplication::sendEvent(&area, &press);
+    QApplication::sendEvent(&area, &move);
+    QApplication::sendEvent(&area, &release);
 }
 
 class ToolWindowsTest : public ::testing::Test {
@@ -143,10 +159,10 @@ TEST_F(ToolWindowsTest, SpectrumShowsEachChannelsPeakAtItsColumnOverTheDbGrid)
     for (const auto &trace : traces) {
         const auto peak = topmost(image, trace.color);
         ASSERT_TRUE(peak);
-        EXPECT_NEAR(peak->x(), columnOfHertz(binHertz(trace.bin), kNyquist), 1);
+        EXPECT_NEAR(peak->x(), columnOfHertz(binHertz(trace.bin), kWhole), 1);
         EXPECT_NEAR(peak->y(), rowOfDbfs(trace.dbfs), 1);
     }
-    EXPECT_EQ(columnOfHertz(binHertz(30), kNyquist), kPlotLeft + 66);
+    EXPECT_EQ(columnOfHertz(binHertz(30), kWhole), kPlotLeft + 66);
     EXPECT_EQ(rowOfDbfs(0), kPlotTop + 20);
 
     // Frame black, a lime line every 10 dB and every 5 kHz, away from the traces' peaks.
@@ -160,7 +176,7 @@ TEST_F(ToolWindowsTest, SpectrumShowsEachChannelsPeakAtItsColumnOverTheDbGrid)
     for (int k = 2; k < kDivisions - 4; ++k)
         EXPECT_TRUE(sameColor(image, kPlotLeft + 3, kPlotTop + k * kPixelsPerDivision, kLime)) << k;
     for (int m = 1; m < 10; ++m) {
-        const int x = columnOfHertz(m * 5000.0, kNyquist);
+        const int x = columnOfHertz(m * 5000.0, kWhole);
         EXPECT_TRUE(sameColor(image, x, rowOfDbfs(-25), kLime)) << m;
         EXPECT_FALSE(sameColor(image, x + 1, rowOfDbfs(-25), kLime)) << m;
     }
@@ -212,23 +228,18 @@ TEST_F(ToolWindowsTest, FrequencyCursorsShowDeltaFStayAfterReleaseAndAClickClear
     actions->spectrumAction->trigger();
     FrequencyWindow &spectrum = actions->frequencyWindow();
     PaintBox &plot = spectrum.plot();
-    const int from = columnOfHertz(10'000, kNyquist), to = columnOfHertz(30'000, kNyquist);
+    const int from = columnOfHertz(10'000, kWhole), to = columnOfHertz(30'000, kWhole);
 
-    QMouseEvent hover = mouse(QEvent::MouseMove, columnOfHertz(binHertz(30), kNyquist), Qt::NoButton, Qt::NoButton);
+    QMouseEvent hover = mouse(QEvent::MouseMove, columnOfHertz(binHertz(30), kWhole), Qt::NoButton, Qt::NoButton);
     QApplication::sendEvent(&plot, &hover);
     EXPECT_TRUE(spectrum.readout().startsWith(QStringLiteral("f = 6,6")));
     EXPECT_TRUE(spectrum.readout().contains(QString::fromUtf8("A = 0,0 dBFS"))) << spectrum.readout().toStdString();
     EXPECT_TRUE(spectrum.readout().contains(QStringLiteral("B = -"))) << spectrum.readout().toStdString();
 
-    QMouseEvent press = mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    QMouseEvent drag = mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    QMouseEvent release = mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    QApplication::sendEvent(&plot, &press);
-    QApplication::sendEvent(&plot, &drag);
-    QApplication::sendEvent(&plot, &release);
+    drag(plot, from, to);
     EXPECT_EQ(spectrum.cursors().lineColumns(), (std::pair{from, to}));
     EXPECT_EQ(spectrum.readout(),
-              frequencyCursorText(hertzAtColumn(from, kNyquist), hertzAtColumn(to, kNyquist)));
+              frequencyCursorText(hertzAtColumn(from, kWhole), hertzAtColumn(to, kWhole)));
     EXPECT_EQ(frequencyCursorText(10'000, 30'000),
               QString::fromUtf8("f1 = 10,00 kHz   f2 = 30,00 kHz   Δf = 20,00 kHz"));
     QEvent leave(QEvent::Leave);
@@ -241,6 +252,117 @@ TEST_F(ToolWindowsTest, FrequencyCursorsShowDeltaFStayAfterReleaseAndAClickClear
     QApplication::sendEvent(&plot, &clickUp);
     EXPECT_FALSE(spectrum.cursors().lineColumns());
     EXPECT_TRUE(spectrum.readout().startsWith(QStringLiteral("f = "))) << "back to the hover values";
+}
+
+// Two tones on A: bin 30 (6,65 kHz) at 100 and bin 150 (33,3 kHz) at 20 sample units.
+std::vector<std::int32_t> twoTones()
+{
+    std::vector<std::int32_t> samples;
+    for (int i = 0; i < kSamples; ++i) {
+        const double phase = 2 * std::numbers::pi * i / kSamples;
+        samples.push_back(std::int32_t(std::lround(127.5 + 100 * std::sin(30 * phase) + 20 * std::sin(150 * phase))));
+    }
+    return samples;
+}
+
+TEST_F(ToolWindowsTest, PeaksLandAtTheColumnsOfTheirFrequenciesOnEveryAxis)
+{
+    using namespace frequencyplot;
+    showRecord();
+    actions->spectrumAction->trigger();
+    FrequencyWindow &spectrum = actions->frequencyWindow();
+    struct View {
+        const char *name;
+        bool logarithmic;
+        std::optional<std::pair<double, double>> zoom;
+        FrequencyAxis axis;
+    };
+    const View views[] = {
+        {"whole, linear", false, std::nullopt, {0, kNyquist, false}},
+        {"whole, logarithmic", true, std::nullopt, {binHertz(1), kNyquist, true}},
+        {"zoomed, linear", false, std::pair{5000.0, 20'000.0}, {5000, 20'000, false}},
+        {"zoomed, logarithmic", true, std::pair{3000.0, 30'000.0}, {3000, 30'000, true}},
+    };
+    for (const View &view : views) {
+        SCOPED_TRACE(view.name);
+        spectrum.wholeSpectrumAction->trigger();
+        spectrum.logarithmicAxis().setChecked(view.logarithmic);
+        if (view.zoom)
+            spectrum.zoomTo(view.zoom->first, view.zoom->second);
+        EXPECT_NEAR(spectrum.axis().lowHertz, view.axis.lowHertz, 1e-6);
+        EXPECT_NEAR(spectrum.axis().highHertz, view.axis.highHertz, 1e-6);
+        EXPECT_EQ(spectrum.axis().logarithmic, view.logarithmic);
+        const QImage image = spectrum.plot().image();
+        const struct {
+            QColor color;
+            double bin;
+        } traces[] = {{hotLight(), 30}, {kFuchsia, 75}};
+        for (const auto &trace : traces) {
+            const auto peak = topmost(image, trace.color);
+            ASSERT_TRUE(peak);
+            EXPECT_NEAR(peak->x(), columnOfHertz(binHertz(trace.bin), view.axis), 1);
+        }
+        // A grid line at a round frequency inside the axis: 10 kHz is one on each.
+        const int line = columnOfHertz(10'000, view.axis);
+        EXPECT_TRUE(sameColor(image, line, rowOfDbfs(-25), kLime)) << line;
+        // Nothing of a trace beside the grid.
+        for (int y = kPlotTop; y <= kPlotTop + kPlotHeight; ++y)
+            for (int x : {kPlotLeft - 3, kPlotLeft + kPlotWidth + 2})
+                ASSERT_FALSE(sameColor(image, x, y, hotLight()) || sameColor(image, x, y, kFuchsia)) << x << "," << y;
+    }
+    // The logarithmic axis puts a decade on equal widths.
+    const FrequencyAxis decades{10, 1000, true};
+    EXPECT_EQ(columnOfHertz(100, decades), kPlotLeft + 250);
+    EXPECT_NEAR(hertzAtColumn(kPlotLeft + 250, decades), 100, 0.5);
+    EXPECT_EQ(gridHertz({100, 10'000, true}), (std::vector<double>{100, 200, 500, 1000, 2000, 5000, 10'000}));
+}
+
+TEST_F(ToolWindowsTest, ShiftDragAndWheelZoomAndTheCornerNamesThePeakShown)
+{
+    using namespace frequencyplot;
+    showRecord(twoTones());
+    actions->spectrumAction->trigger();
+    FrequencyWindow &spectrum = actions->frequencyWindow();
+    PaintBox &plot = spectrum.plot();
+    ASSERT_TRUE(spectrum.shownPeak(0));
+    EXPECT_NEAR(spectrum.shownPeak(0)->hertz, binHertz(30), 0.1 * binHertz(1));
+
+    // A drag with Shift held zooms to what it spans and sets no cursors.
+    const int from = columnOfHertz(20'000, kWhole), to = columnOfHertz(50'000, kWhole);
+    drag(plot, from, to, Qt::ShiftModifier);
+    EXPECT_FALSE(spectrum.cursors().lineColumns());
+    EXPECT_DOUBLE_EQ(spectrum.axis().lowHertz, hertzAtColumn(from, kWhole));
+    EXPECT_DOUBLE_EQ(spectrum.axis().highHertz, kNyquist);
+    // The peak named is the largest within the view: the smaller tone, at its level.
+    ASSERT_TRUE(spectrum.shownPeak(0));
+    EXPECT_NEAR(spectrum.shownPeak(0)->hertz, binHertz(150), 0.1 * binHertz(1));
+    EXPECT_NEAR(spectrum.shownPeak(0)->dbfs, 20 * std::log10(20 / 127.5), 0.2);
+    EXPECT_NEAR(topmost(plot.image(), hotLight())->x(), columnOfHertz(binHertz(150), spectrum.axis()), 1);
+
+    // The wheel zooms about the pointer: the frequency under it stays there.
+    const FrequencyAxis before = spectrum.axis();
+    const int pointer = columnOfHertz(binHertz(150), before);
+    QWheelEvent wheel(QPointF(pointer, 100), QPointF(pointer, 100), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&plot, &wheel);
+    const FrequencyAxis zoomed = spectrum.axis();
+    EXPECT_NEAR(zoomed.highHertz - zoomed.lowHertz, kWheelStepFactor * (before.highHertz - before.lowHertz), 1);
+    EXPECT_NEAR(hertzAtColumn(pointer, zoomed), hertzAtColumn(pointer, before),
+                (zoomed.highHertz - zoomed.lowHertz) / kPlotWidth);
+
+    // Zooming in ends at a few bins; "Ganzes Spektrum" shows it all again.
+    for (int notch = 0; notch < 40; ++notch)
+        QApplication::sendEvent(&plot, &wheel);
+    EXPECT_NEAR(spectrum.axis().highHertz - spectrum.axis().lowHertz, 4 * binHertz(1), 1e-6);
+    spectrum.wholeSpectrumAction->trigger();
+    EXPECT_EQ(spectrum.axis().lowHertz, 0);
+    EXPECT_DOUBLE_EQ(spectrum.axis().highHertz, kNyquist);
+    EXPECT_NEAR(spectrum.shownPeak(0)->hertz, binHertz(30), 0.1 * binHertz(1));
+    EXPECT_EQ(spectrum.wholeSpectrumAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    // A drag without Shift still sets the cursors.
+    drag(plot, from, to);
+    EXPECT_EQ(spectrum.cursors().lineColumns(), (std::pair{from, to}));
+    EXPECT_DOUBLE_EQ(spectrum.axis().highHertz, kNyquist);
 }
 
 TEST_F(ToolWindowsTest, XyViewOfASineAgainstACosineIsACircle)
