@@ -7,10 +7,9 @@
 #include "PortsDialog.h"
 #include "RecordActions.h"
 
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
-
-#include <QLabel>
 
 #include <algorithm>
 #include <utility>
