@@ -41,7 +41,8 @@ constexpr record::Phrase kPhrases[] = {
     {Problem::SamplesDisagreeWithReply, "{number} values in the file, but the reply line counts {limit} bytes received"},
 };
 
-// The path as given, control characters escaped, never cut; "-" is standard input.
+} // namespace
+
 std::string pathText(const std::filesystem::path &path)
 {
     if (path == "-")
@@ -49,8 +50,6 @@ std::string pathText(const std::filesystem::path &path)
     const std::u8string utf8 = path.u8string();
     return text::printable(std::string(utf8.begin(), utf8.end()), text::kWhole);
 }
-
-} // namespace
 
 std::string recordProblemText(const record::RecordError &error)
 {
