@@ -122,7 +122,8 @@ const CommandRule kCommands[] = {
     {kPorts, "ports", "ports [--json]", "ports",
      "list the serial ports a board could be on: device, COMn\n"
      "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
-     "serial number (--json: as a JSON array)",
+     "serial number, under a header row on a terminal (--json: as a\n"
+     "JSON array)",
      "usage: boardctl ports [--json] [-q]\n",
      kPortsExits},
 };
