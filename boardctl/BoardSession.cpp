@@ -2,6 +2,8 @@
 
 #include "ExitStatus.h"
 
+#include "Quoted.h"
+
 #include <algorithm>
 
 namespace boardctl {
@@ -17,8 +19,16 @@ bool BoardSession::open(const std::string &portName, const LineSettings &setting
         console.message(*whyNot);
         return false;
     }
+    m_device = m_port.device();
     reportDiagnostics();
     return true;
+}
+
+std::string BoardSession::replyProblem(const record::Reply &reply) const
+{
+    if (reply.received == 0 && !reply.moreFollowed)
+        return "no reply from the board on " + text::printable(m_device, text::kWhole);
+    return (reply.received < reply.expected ? "reply short: " : "reply too long: ") + framing::describe(reply);
 }
 
 void BoardSession::reportDiagnostics()
@@ -31,7 +41,7 @@ void BoardSession::reportDiagnostics()
         if (end == std::string::npos)
             end = text.size();
         if (end > start)
-            console.warning(text.substr(start, end - start));
+            console.warning(text::printable(std::string_view(text).substr(start, end - start), text::kWhole));
         start = end + 1;
     }
 }
@@ -51,8 +61,7 @@ int BoardSession::repeat(const RunOptions &run, const std::string &what, const E
         const record::Reply reply = exchange(number);
         reportDiagnostics();
         if (!reply.complete()) {
-            const char *verdict = reply.received < reply.expected ? ": reply short: " : ": reply too long: ";
-            console.warning(what + " " + std::to_string(number) + verdict + framing::describe(reply));
+            console.warning(what + " " + std::to_string(number) + ": " + replyProblem(reply));
             status = kExitShortReply;
         }
         if (!portOpen()) {

@@ -12,8 +12,8 @@ constexpr record::Phrase kPhrases[] = {
     {Problem::CannotOpen, "{reason}"},
     {Problem::TooLarge, "larger than 1 MiB ({number} bytes)"},
     {Problem::StreamTooLarge, "larger than 1 MiB"},
-    {Problem::ByteOrderMark, "a byte-order mark at the start (UTF-8 without one expected)"},
-    {Problem::CarriageReturn, "CR LF or CR line end (LF expected)"},
+    {Problem::ByteOrderMark, "a UTF-16 byte-order mark at the start (UTF-8 expected)"},
+    {Problem::CarriageReturn, "a CR that does not end a line (LF or CR LF expected)"},
     {Problem::LineTooLong, "a line of {number} bytes (at most {limit} expected)"},
     {Problem::NotARecord, "{'expected'} expected: not a record"},
     {Problem::MissingHeader, "header line {'expected…'} missing"},
@@ -41,7 +41,8 @@ constexpr record::Phrase kPhrases[] = {
     {Problem::SamplesDisagreeWithReply, "{number} values in the file, but the reply line counts {limit} bytes received"},
 };
 
-// The path as given, control characters escaped, never cut; "-" is standard input.
+} // namespace
+
 std::string pathText(const std::filesystem::path &path)
 {
     if (path == "-")
@@ -49,8 +50,6 @@ std::string pathText(const std::filesystem::path &path)
     const std::u8string utf8 = path.u8string();
     return text::printable(std::string(utf8.begin(), utf8.end()), text::kWhole);
 }
-
-} // namespace
 
 std::string recordProblemText(const record::RecordError &error)
 {

@@ -12,10 +12,14 @@
 #include "FileError.h"
 #include "RecordError.h"
 
+#include <filesystem>
 #include <string>
 
 namespace boardctl {
 
+// A path as the messages name it: as given, control characters escaped, never cut; "-"
+// is "standard input".
+std::string pathText(const std::filesystem::path &path);
 // "line 17: '300' is not a sample (0 to 255)", or the file's problem without a line.
 std::string recordProblemText(const record::RecordError &error);
 // The file and its problem: "rec.csv: line 17: ..." or "cannot read rec.csv: reason".

@@ -16,7 +16,7 @@ constexpr double kSameFrequency = 1e-6;
 
 } // namespace
 
-std::vector<std::string> spectrumRows(const record::Record &record, measure::WindowFunction window)
+SpectrumTable spectrumTable(const record::Record &record, measure::WindowFunction window)
 {
     const bool withB = !record.b.empty();
     std::array<std::optional<measure::ChannelSpectrum>, 2> spectra;
@@ -24,8 +24,13 @@ std::vector<std::string> spectrumRows(const record::Record &record, measure::Win
     if (withB)
         spectra[1] = measure::channelSpectrum(record.b, record.secondsPerSample, window);
 
-    std::vector<std::string> rows{withB ? "frequency_hz,A_dbfs,B_dbfs" : "frequency_hz,A_dbfs"};
+    SpectrumTable table;
+    std::vector<std::string> &rows = table.rows;
+    rows.push_back(withB ? "frequency_hz,A_dbfs,B_dbfs" : "frequency_hz,A_dbfs");
     const std::size_t channels = withB ? 2 : 1;
+    for (std::size_t channel = 0; channel < channels; ++channel)
+        if (!spectra[channel])
+            table.withoutSpectrum += char('A' + channel);
     // Walks both channels' bins in the order of their frequencies. Bins of two lengths
     // meet at a frequency only up to rounding (41 × 1/2050 µs against 20 × 1/1000 µs).
     std::array<std::size_t, 2> next{0, 0};
@@ -54,7 +59,7 @@ std::vector<std::string> spectrumRows(const record::Record &record, measure::Win
         }
         rows.push_back(std::move(row));
     }
-    return rows;
+    return table;
 }
 
 } // namespace boardctl

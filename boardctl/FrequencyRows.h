@@ -7,8 +7,9 @@
 //
 // levels in dB relative to a full-scale sine, three decimals. Both channels' bins lie at
 // the same frequencies unless a reply came short; then each frequency of either channel has
-// its row, and a channel's field is empty where it has no bin. A channel without data has
-// empty fields throughout.
+// its row, and a channel's field is empty where it has no bin. A channel with fewer than
+// measure::kMinimumSpectrumSamples samples with data has no spectrum and empty fields
+// throughout.
 #pragma once
 
 #include "Record.h"
@@ -19,7 +20,11 @@
 
 namespace boardctl {
 
-// The header line first, then the rows, without line ends.
-std::vector<std::string> spectrumRows(const record::Record &record, measure::WindowFunction window);
+struct SpectrumTable {
+    std::vector<std::string> rows;   // the header line first, then the rows, without line ends
+    std::string withoutSpectrum;     // the channels that have none: "", "A", "B" or "AB"
+};
+
+SpectrumTable spectrumTable(const record::Record &record, measure::WindowFunction window);
 
 } // namespace boardctl

@@ -1,7 +1,8 @@
 // `boardctl measure FILE...`: the measurement rows of saved records ("-": one record from
 // standard input). Every file is read strictly, as the windows open them, before any row
 // is printed, so a bad file among good ones prints nothing but the error. With several
-// files a first column `file` names the file of each row.
+// files a first column `file` names the file of each row, its control characters escaped
+// as in messages, since the rows often go to a terminal.
 #include "Commands.h"
 
 #include "Console.h"
@@ -12,6 +13,8 @@
 #include "RecordInput.h"
 
 #include "RecordFile.h"
+
+#include "Quoted.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,7 +37,8 @@ int runMeasure(const Command &command, Console &console)
     const bool named = records.size() > 1;
     RowLog rows("", (named ? "file," : "") + measureHeader(withB));
     for (std::size_t i = 0; i < records.size(); ++i)
-        rows.write((named ? csvField(command.files[i]) + "," : "") + measureRow(records[i], withB));
+        rows.write((named ? csvField(text::printable(command.files[i], text::kWhole)) + "," : "")
+                   + measureRow(records[i], withB));
     return kExitOk;
 }
 

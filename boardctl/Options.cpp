@@ -39,7 +39,49 @@ struct CommandRule {
     std::string_view listed;     // the name in the help's list of commands
     std::string_view summary;
     std::string_view usage;      // after a usage error
+    std::string_view exits;      // its exit statuses, as its help lists them
 };
+
+// Each command's exit statuses, for its own help; the program's help lists them all.
+constexpr std::string_view kCaptureExits =
+    "  0    every reply complete\n"
+    "  1    at least one reply short, missing or too long (its record says so in its\n"
+    "       reply line)\n"
+    "  2    usage error\n"
+    "  3    the port did not open\n"
+    "  4    a file or standard output could not be written (a full disk ends a log:\n"
+    "       the rows written stay)\n"
+    "  130  interrupted\n";
+constexpr std::string_view kReadExits =
+    "  0    every poll answered whole\n"
+    "  1    at least one poll not answered whole (its row is empty where an answer is\n"
+    "       missing)\n"
+    "  2    usage error\n"
+    "  3    the port did not open\n"
+    "  4    the log or standard output could not be written (a full disk ends a log:\n"
+    "       the rows written stay)\n"
+    "  130  interrupted\n";
+constexpr std::string_view kWriteExits =
+    "  0    everything sent\n"
+    "  1    the port closed before everything was sent\n"
+    "  2    usage error\n"
+    "  3    the port did not open\n"
+    "  130  interrupted\n";
+constexpr std::string_view kMeasureExits =
+    "  0    every file measured\n"
+    "  2    usage error\n"
+    "  4    a file could not be read, or standard output could not be written\n";
+constexpr std::string_view kSpectrumExits =
+    "  0    the spectrum of every channel\n"
+    "  1    a channel has too few samples with data for a spectrum (fewer than 8):\n"
+    "       its column stays empty; with no channel left, nothing is written\n"
+    "  2    usage error\n"
+    "  4    the record could not be read, or the output could not be written or is\n"
+    "       the record itself\n";
+constexpr std::string_view kPortsExits =
+    "  0    the list written (also when it is empty)\n"
+    "  2    usage error\n"
+    "  4    standard output could not be written\n";
 
 // A new command is one line here, one function in Commands.h and its options' entries
 // below.
@@ -48,34 +90,42 @@ const CommandRule kCommands[] = {
      "capture records from the Tarnel scope board (38400 baud)",
      "usage: boardctl tarnel capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
      "                               [--channels 1|2] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
-     "                               [--measure] [--timeout MS] [-q]\n"},
+     "                               [--measure] [--timeout MS] [-q]\n",
+     kCaptureExits},
     {kBorvis, "borvis capture", "borvis capture [OPTION]...", "borvis capture",
      "capture records from the Borvis scope board (38400 baud)",
      "usage: boardctl borvis capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
      "                               [--level 0..255] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
-     "                               [--measure] [--timeout MS] [-q]\n"},
+     "                               [--measure] [--timeout MS] [-q]\n",
+     kCaptureExits},
     {kRead, "varo read", "varo read [OPTION]...", "varo read",
      "poll the VARO board's inputs, one CSV row per poll (19200 baud)",
      "usage: boardctl varo read [--port P] [--count N] [--every S] [--duration S] [--out PATH] [--timeout MS]\n"
-     "                          [--dout BYTE] [-q]\n"},
+     "                          [--dout BYTE] [-q]\n",
+     kReadExits},
     {kWrite, "varo write", "varo write [OPTION]...", "varo write", "set the VARO board's outputs",
-     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n"},
+     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n",
+     kWriteExits},
     {kMeasure, "measure", "measure FILE...", "measure FILE...",
      "print the measurement rows of record files ('-': one from\n"
      "standard input); with several files a first column names the\n"
      "file of each row",
-     "usage: boardctl measure FILE...\n"},
+     "usage: boardctl measure [-q] FILE...\n",
+     kMeasureExits},
     {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
      "print the spectrum of a record file ('-': from standard input),\n"
      "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
      "for one channel), levels in dB relative to a full-scale sine\n"
      "(0 to 255)",
-     "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH]\n"},
+     "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH] [-q]\n",
+     kSpectrumExits},
     {kPorts, "ports", "ports [--json]", "ports",
      "list the serial ports a board could be on: device, COMn\n"
      "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
-     "serial number (--json: as a JSON array)",
-     "usage: boardctl ports [--json]\n"},
+     "serial number, under a header row on a terminal (--json: as a\n"
+     "JSON array)",
+     "usage: boardctl ports [--json] [-q]\n",
+     kPortsExits},
 };
 
 std::string unknownCommand(std::string_view word)
@@ -195,6 +245,24 @@ std::optional<std::string> setSeconds(double &target, std::string_view value)
     return std::nullopt;
 }
 
+constexpr std::string_view kQuietNames = "-q,--quiet";
+
+std::optional<std::string> setTimeout(Command &command, std::string_view value)
+{
+    command.run.timeoutMs = parseInRange(value, 1, kMaxTimeoutMs);
+    if (!command.run.timeoutMs)
+        return text::quoted(value) + " is not a time-out in milliseconds from 1 to " + std::to_string(kMaxTimeoutMs);
+    return std::nullopt;
+}
+
+std::optional<std::string> setOut(Command &command, std::string_view value)
+{
+    if (value.empty())
+        return std::string("the file name is empty");
+    command.run.out = value == "-" ? std::string() : std::string(value);
+    return std::nullopt;
+}
+
 const std::vector<OptionRule> &optionTable()
 {
     static const std::vector<OptionRule> table{
@@ -267,28 +335,36 @@ const std::vector<OptionRule> &optionTable()
              c.run.count = *count;
              return std::nullopt;
          }},
-        {"--every", "S", {kTarnel, kBorvis, kRead},
+        {"--every", "S", {kTarnel, kBorvis},
          "at least S seconds (decimal) from one request's start to the\n"
-         "next (default 0; 0.5 for varo read)",
+         "next (default 0)",
+         [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
+        {"--every", "S", {kRead},
+         "at least S seconds (decimal) from one request's start to the\n"
+         "next (default 0.5)",
          [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
         {"--duration", "S", {kTarnel, kBorvis, kRead},
          "no capture or poll starts later than S seconds (decimal) after\n"
          "the first: bounds a --count 0 run by time",
          [](Command &c, std::string_view v) { return setSeconds(c.run.durationSeconds.emplace(), v); }},
-        {"--out", "PATTERN", {kTarnel, kBorvis, kRead, kSpectrum},
+        {"--out", "PATTERN", {kTarnel, kBorvis},
          "one record file per capture; {n} becomes the capture number\n"
          "from 000001, {time} the capture time (20261216T145502.123Z).\n"
-         "Without it, or as -, one record goes to standard output. For\n"
-         "--measure and varo read: the CSV file each row is appended to\n"
-         "as it comes; a new file starts with the header, a log with the\n"
-         "same header is continued, another file is refused. For\n"
-         "spectrum: the CSV file, written whole",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             if (v.empty())
-                 return std::string("the file name is empty");
-             c.run.out = v == "-" ? std::string() : std::string(v);
-             return std::nullopt;
-         }},
+         "Without it, or as -, one record goes to standard output (none\n"
+         "to a terminal when no byte came). With --measure: the CSV file\n"
+         "each row is appended to as it comes; a new file starts with the\n"
+         "header, a log with the same header is continued, another file\n"
+         "is refused",
+         setOut},
+        {"--out", "PATH", {kRead},
+         "the CSV file each row is appended to as it comes (default:\n"
+         "standard output, as with -); a new file starts with the header,\n"
+         "a log with the same header is continued, another file is refused",
+         setOut},
+        {"--out", "PATH", {kSpectrum},
+         "the CSV file of the spectrum, written whole; not the record file\n"
+         "itself (default: standard output, as with -)",
+         setOut},
         {"--measure", "", {kTarnel, kBorvis},
          "instead of records, one CSV row of measurements per capture:\n"
          "time, then per channel min, max, pp, mean, period_s,\n"
@@ -308,15 +384,11 @@ const std::vector<OptionRule> &optionTable()
              c.window = *window;
              return std::nullopt;
          }},
-        {"--timeout", "MS", {kTarnel, kBorvis, kRead},
+        {"--timeout", "MS", {kTarnel, kBorvis},
          "read time-out in milliseconds (default: the timebase's recording\n"
-         "time plus 2000; 300 for varo read)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             c.run.timeoutMs = parseInRange(v, 1, kMaxTimeoutMs);
-             if (!c.run.timeoutMs)
-                 return text::quoted(v) + " is not a time-out in milliseconds from 1 to " + std::to_string(kMaxTimeoutMs);
-             return std::nullopt;
-         }},
+         "time plus 2000)",
+         setTimeout},
+        {"--timeout", "MS", {kRead}, "read time-out in milliseconds (default 300)", setTimeout},
         {"--dout", "BYTE", {kRead, kWrite},
          "varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
          "varo read writes them before each poll only when given",
@@ -332,15 +404,21 @@ const std::vector<OptionRule> &optionTable()
              c.json = true;
              return std::nullopt;
          }},
-        {"-q,--quiet", "", {kTarnel, kBorvis, kRead, kWrite},
+        {kQuietNames, "", {kTarnel, kBorvis, kRead, kWrite, kMeasure, kSpectrum, kPorts},
          "no progress line and no warnings (such as a reply short): only\n"
-         "errors",
+         "errors; before the command or after it",
          [](Command &c, std::string_view) -> std::optional<std::string> {
              c.quiet = true;
              return std::nullopt;
          }},
     };
     return table;
+}
+
+const OptionRule &quietRule()
+{
+    const std::vector<OptionRule> &table = optionTable();
+    return *std::find_if(table.begin(), table.end(), [](const OptionRule &rule) { return rule.names == kQuietNames; });
 }
 
 // ---- help ------------------------------------------------------------------------------
@@ -377,12 +455,32 @@ std::string helpTerm(const OptionRule &rule)
     return term;
 }
 
+// "tarnel capture, borvis capture:" on a line before the description of an option that
+// has another rule, with another description, for other commands.
+std::string commandsOf(const OptionRule &rule)
+{
+    const std::vector<OptionRule> &table = optionTable();
+    const bool shared = std::count_if(table.begin(), table.end(),
+                                      [&](const OptionRule &other) { return other.names == rule.names; })
+                        > 1;
+    if (!shared)
+        return {};
+    std::string words;
+    for (const Action action : rule.actions)
+        words += (words.empty() ? "" : ", ") + std::string(commandRule(action)->words);
+    return words + ":\n";
+}
+
+// The rows of one command's options, or with no command of all of them.
 std::string optionRows(const std::optional<Action> &of)
 {
     std::string rows;
-    for (const OptionRule &rule : optionTable())
-        if (!of || std::find(rule.actions.begin(), rule.actions.end(), *of) != rule.actions.end())
+    for (const OptionRule &rule : optionTable()) {
+        if (!of)
+            rows += helpRow(helpTerm(rule), commandsOf(rule) + std::string(rule.help));
+        else if (std::find(rule.actions.begin(), rule.actions.end(), *of) != rule.actions.end())
             rows += helpRow(helpTerm(rule), rule.help);
+    }
     return rows;
 }
 
@@ -390,11 +488,11 @@ const char *const kExitStatus =
     "Exit status:\n"
     "  0    every reply complete\n"
     "  1    at least one reply short, missing or too long (its record says so in its\n"
-    "       reply line)\n"
+    "       reply line); spectrum: a channel with too few samples for a spectrum\n"
     "  2    usage error\n"
     "  3    the port did not open\n"
-    "  4    a file could not be read or written (a full disk ends a log: the rows\n"
-    "       written stay)\n"
+    "  4    a file or standard output could not be read or written (a full disk ends\n"
+    "       a log: the rows written stay)\n"
     "  130  interrupted\n";
 
 std::string commandHelp(const CommandRule &rule)
@@ -405,10 +503,10 @@ std::string commandHelp(const CommandRule &rule)
     if (rule.action == kMeasure)
         help += "Every file is read as strictly as the windows open it before any row is printed;\n"
                 "a row holds the columns that a capture's --measure prints.\n\n";
-    else
-        help += "Options:\n" + optionRows(rule.action);
+    help += "Options:\n" + optionRows(rule.action);
     help += helpRow("-h, --help", "show this help and exit");
-    return help + "\n" + kExitStatus + "\nSee 'boardctl --help' for the record format and examples.\n";
+    return help + "\nExit status:\n" + std::string(rule.exits)
+           + "\nSee 'boardctl --help' for the record format and examples.\n";
 }
 
 // ---- parsing ---------------------------------------------------------------------------
@@ -467,6 +565,9 @@ public:
     {
         m_app.set_version_flag("-V,--version", versionText());
         setUp(m_app);
+        // The one option of every command, also taken before the command's words.
+        m_globalQuiet = m_app.add_flag(flagNames(kQuietNames));
+        m_globalQuiet->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         for (const CommandRule &rule : kCommands) {
             // The words before the last are groups ("tarnel", "varo"), made once.
             CLI::App *group = &m_app;
@@ -581,15 +682,26 @@ private:
             return usageError(std::nullopt, "varo: expected 'read' or 'write' after it");
         if (!group.empty())
             return usageError(std::nullopt, group + ": expected 'capture' after it");
-        return usageError(std::nullopt, unknownCommand(args.front()));
+        const auto word = std::find_if_not(args.begin(), args.end(), isGlobalOption);
+        if (word == args.end())
+            return usageError(std::nullopt, "no command given");
+        return usageError(std::nullopt, unknownCommand(*word));
+    }
+
+    // -q or --quiet, the option that may come before the command's words (with a value,
+    // refused below for having one).
+    static bool isGlobalOption(const std::string &arg)
+    {
+        return arg == "-q" || arg == "--quiet" || arg.starts_with("--quiet=");
     }
 
     std::variant<Command, UsageError> read(const std::vector<std::string> &args)
     {
         const std::vector<CLI::App *> chain = selected();
-        // Something before the command words is no command.
-        if (args.front() != chain.front()->get_name())
-            return usageError(std::nullopt, unknownCommand(args.front()));
+        // Something before the command words but -q is no command.
+        const auto word = std::find_if_not(args.begin(), args.end(), isGlobalOption);
+        if (*word != chain.front()->get_name())
+            return usageError(std::nullopt, unknownCommand(*word));
         CLI::App &app = *chain.back();
         const CommandRule &rule = *m_commands.at(&app);
         Command command;
@@ -600,8 +712,11 @@ private:
             command.scope.level = record::descriptor(*board).startLevel;
         const auto refused = [&](const std::string &message) { return usageError(rule.action, message); };
 
-        // The options as given, each occurrence with its value.
+        // The options as given, each occurrence with its value; -q before the command
+        // first.
         std::vector<std::pair<const OptionRule *, std::string>> given;
+        for (const std::string &value : m_globalQuiet->results())
+            given.emplace_back(&quietRule(), value);
         std::map<const CLI::Option *, std::size_t> occurrences;
         for (const CLI::Option *option : app.parse_order())
             if (m_options.contains(option))   // not measure's FILE
@@ -641,6 +756,7 @@ private:
     }
 
     CLI::App m_app{"", "boardctl"};
+    CLI::Option *m_globalQuiet = nullptr;
     std::map<const CLI::App *, const CommandRule *> m_commands;
     std::map<const CLI::Option *, const OptionRule *> m_options;
     std::vector<std::string> m_files;

@@ -1,9 +1,8 @@
 #include "OutputFiles.h"
 
-#include "FileError.h"
+#include "StandardOutput.h"
 
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 
 namespace boardctl {
@@ -51,9 +50,7 @@ void RowLog::write(std::string_view row)
         return;
     }
     // Rows are few and far between; each reaches the reader at once.
-    std::cout << row << '\n' << std::flush;
-    if (!std::cout)
-        throw files::FileError({}, files::FileError::Kind::System, files::lastError());
+    writeStandardOutput(std::string(row) + '\n');
 }
 
 void RowLog::check(const std::string &path, std::string_view header)

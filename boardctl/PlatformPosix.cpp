@@ -1,7 +1,11 @@
-// The platform interface on POSIX systems: signal handlers, isatty and the environment.
+// The platform interface on POSIX systems: signal handlers, isatty, the descriptors of
+// the standard streams.
 #include "Platform.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <csignal>
 #include <cstdlib>
@@ -55,7 +59,25 @@ bool standardErrorIsTerminal()
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+bool standardOutputIsTerminal()
+{
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 // Line ends are read and written as they are here anyway.
 void makeStandardStreamsBinary() {}
+
+int closeStandardOutputDescriptor()
+{
+    return ::close(STDOUT_FILENO) == 0 ? 0 : errno;
+}
+
+bool standardInputIs(const std::filesystem::path &path)
+{
+    struct stat input {};
+    struct stat file {};
+    return ::fstat(STDIN_FILENO, &input) == 0 && ::stat(path.c_str(), &file) == 0 && input.st_dev == file.st_dev
+           && input.st_ino == file.st_ino;
+}
 
 } // namespace boardctl::platform

@@ -1,5 +1,5 @@
 // The platform interface on Windows: the console's control handler, the console check,
-// binary standard streams.
+// binary standard streams, the descriptors of the standard streams.
 #include "Platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,6 +11,7 @@
 #include <io.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,11 +79,42 @@ bool standardErrorIsTerminal()
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+bool standardOutputIsTerminal()
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void makeStandardStreamsBinary()
 {
     std::fflush(stdout);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stdin), _O_BINARY);
+}
+
+int closeStandardOutputDescriptor()
+{
+    return ::_close(1) == 0 ? 0 : errno;
+}
+
+// A file is the same when its volume and its file index are: what std::filesystem's
+// equivalent() compares, here for a handle that has no path.
+bool standardInputIs(const std::filesystem::path &path)
+{
+    BY_HANDLE_FILE_INFORMATION input{};
+    BY_HANDLE_FILE_INFORMATION file{};
+    const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (in == INVALID_HANDLE_VALUE || in == nullptr || ::GetFileType(in) != FILE_TYPE_DISK
+        || !::GetFileInformationByHandle(in, &input))
+        return false;
+    const HANDLE opened = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = ::GetFileInformationByHandle(opened, &file) != 0;
+    ::CloseHandle(opened);
+    return known && input.dwVolumeSerialNumber == file.dwVolumeSerialNumber
+           && input.nFileIndexHigh == file.nFileIndexHigh && input.nFileIndexLow == file.nFileIndexLow;
 }
 
 } // namespace boardctl::platform

@@ -4,6 +4,8 @@
 #include "PortFailure.h"
 #include "SerialPort.h"
 
+#include "Quoted.h"
+
 #include "pendra/core/Panel.h"
 
 #include <cstring>
@@ -48,7 +50,7 @@ std::optional<std::string> openPort(SerialPort &line, const std::string &port,
         return portFailureMessage(port, line.lastOpenFailure());
     if (reason.empty())
         reason = "the serial layer gave no reason";
-    return "port " + port + " did not open: " + reason;
+    return "port " + text::printable(port, text::kWhole) + " did not open: " + text::printable(reason, text::kWhole);
 }
 
 std::string oneLine(const std::string &text)

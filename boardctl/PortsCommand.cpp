@@ -2,18 +2,23 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
+#include "Platform.h"
+#include "StandardOutput.h"
+
+#include "Json.h"
 #include "Quoted.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <ostream>
 
 namespace boardctl {
 namespace {
 
 constexpr std::size_t kColumns = 7;
 using Row = std::array<std::string, kColumns>;
+
+// The header row a person at a terminal gets; scripts reading a pipe get the rows alone.
+const Row kHeader{"DEVICE", "COM", "BY-ID", "USB-ID", "VENDOR", "PRODUCT", "SERIAL"};
 
 // What a column shows: the text with its control characters escaped, since names and
 // serial numbers come from the adapter itself, or "-" for nothing.
@@ -38,57 +43,40 @@ Row rowOf(const portlist::SerialPortInfo &port)
             orDash(usb.product), orDash(usb.serial)};
 }
 
-// A JSON string: quotes, backslashes and control characters escaped, the rest (UTF-8) as is.
-std::string jsonString(const std::string &text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
 std::string jsonOrNull(const std::string &text)
 {
-    return text.empty() ? "null" : jsonString(text);
+    return text.empty() ? "null" : text::jsonString(text);
 }
 
 std::string jsonObject(const portlist::SerialPortInfo &port)
 {
     std::vector<std::string> com;
     for (const std::string &name : port.comNames)
-        com.push_back(jsonString(name));
+        com.push_back(text::jsonString(name));
     std::string usb = "null";
     if (port.usb) {
         const portlist::UsbAdapter &a = *port.usb;
-        usb = "{\"vendor_id\": " + jsonString(a.vendorId) + ", \"product_id\": " + jsonString(a.productId)
+        usb = "{\"vendor_id\": " + text::jsonString(a.vendorId) + ", \"product_id\": " + text::jsonString(a.productId)
               + ", \"vendor\": " + jsonOrNull(a.vendor) + ", \"product\": " + jsonOrNull(a.product)
               + ", \"serial\": " + jsonOrNull(a.serial) + "}";
     }
-    return "{\"device\": " + jsonString(port.device) + ", \"com\": [" + joined(com, ", ")
+    return "{\"device\": " + text::jsonString(port.device) + ", \"com\": [" + joined(com, ", ")
            + "], \"by_id\": " + jsonOrNull(port.byId) + ", \"usb\": " + usb + "}";
 }
 
 } // namespace
 
-std::string portsText(const std::vector<portlist::SerialPortInfo> &ports)
+std::string portsText(const std::vector<portlist::SerialPortInfo> &ports, bool withHeader)
 {
     std::vector<Row> rows;
-    std::array<std::size_t, kColumns> widths{};
-    for (const portlist::SerialPortInfo &port : ports) {
+    if (withHeader && !ports.empty())
+        rows.push_back(kHeader);
+    for (const portlist::SerialPortInfo &port : ports)
         rows.push_back(rowOf(port));
+    std::array<std::size_t, kColumns> widths{};
+    for (const Row &row : rows)
         for (std::size_t i = 0; i < kColumns; ++i)
-            widths[i] = std::max(widths[i], rows.back()[i].size());
-    }
+            widths[i] = std::max(widths[i], row[i].size());
     std::string text;
     for (const Row &row : rows) {
         for (std::size_t i = 0; i + 1 < kColumns; ++i)
@@ -106,10 +94,10 @@ std::string portsJson(const std::vector<portlist::SerialPortInfo> &ports)
     return text + (ports.empty() ? "]\n" : "\n]\n");
 }
 
-int runPorts(bool json, std::ostream &out, Console &console)
+int runPorts(bool json, Console &console)
 {
     const std::vector<portlist::SerialPortInfo> ports = portlist::serialPortsHere();
-    out << (json ? portsJson(ports) : portsText(ports)) << std::flush;
+    writeStandardOutput(json ? portsJson(ports) : portsText(ports, platform::standardOutputIsTerminal()));
     if (ports.empty() && !json)
         console.message("no serial port found");
     return kExitOk;

@@ -1,11 +1,14 @@
 // `tarnel capture` and `borvis capture`: the capture loop over the board's core, writing
-// one record file per capture (or one record to standard output) or one measurement row.
+// one record file per capture (or one record to standard output; none to a terminal when
+// no byte came) or one measurement row.
 #include "Commands.h"
 
 #include "BoardSession.h"
 #include "ExitStatus.h"
 #include "MeasureRows.h"
 #include "OutputFiles.h"
+#include "Platform.h"
+#include "StandardOutput.h"
 #include "TimebaseNames.h"
 
 #include "RecordFile.h"
@@ -18,7 +21,6 @@
 #include "tarnel/core/Board.h"
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -82,7 +84,8 @@ int capturedChannels(const instrument::ScopeBoard &board, const ScopeSettings &n
 class RecordOutput {
 public:
     RecordOutput(const Command &command, int channels)
-        : m_pattern(command.run.out), m_measure(command.run.measure), m_withB(channels == 2)
+        : m_pattern(command.run.out), m_measure(command.run.measure), m_withB(channels == 2),
+          m_toTerminal(m_pattern.empty() && platform::standardOutputIsTerminal())
     {
     }
 
@@ -107,9 +110,12 @@ public:
     {
         if (m_rows)
             m_rows->write(measureRow(captured, m_withB));
-        else if (m_pattern.empty())
-            std::cout << record::formatRecord(captured) << std::flush;
-        else
+        else if (m_pattern.empty()) {
+            // Thousands of empty rows tell a person at a terminal nothing that the message
+            // about the missing reply does not; a pipe or a file gets the record as it is.
+            if (!(m_toTerminal && captured.reply.received == 0))
+                writeStandardOutput(record::formatRecord(captured));
+        } else
             record::saveRecord(expandPattern(m_pattern, number, captured.captured), captured);
     }
 
@@ -117,6 +123,7 @@ private:
     std::string m_pattern;
     bool m_measure;
     bool m_withB;
+    bool m_toTerminal;   // records go to standard output, and it is a terminal
     std::unique_ptr<RowLog> m_rows;
 };
 

@@ -6,6 +6,7 @@
 #include "FileMessages.h"
 #include "Platform.h"
 #include "PortsCommand.h"
+#include "StandardOutput.h"
 
 #include <iostream>
 #include <string>
@@ -15,37 +16,41 @@ using namespace boardctl;
 
 namespace {
 
-int run(const Command &command)
+int runCommand(const Command &command, Console &console)
 {
     switch (command.action) {
-    case Action::Help:
-        std::cout << helpText(command.helpOf);
-        return kExitOk;
-    case Action::Version:
-        std::cout << versionText();
-        return kExitOk;
-    default:
-        break;
+    case Action::Help: writeStandardOutput(helpText(command.helpOf)); return kExitOk;
+    case Action::Version: writeStandardOutput(versionText()); return kExitOk;
+    case Action::TarnelCapture:
+    case Action::BorvisCapture: return runScopeCapture(command, console);
+    case Action::VaroRead: return runVaroRead(command, console);
+    case Action::VaroWrite: return runVaroWrite(command, console);
+    case Action::Measure: return runMeasure(command, console);
+    case Action::Ports: return runPorts(command.json, console);
+    case Action::Spectrum: return runSpectrum(command, console);
     }
-    platform::installInterruptHandlers();
+    return kExitOk;
+}
+
+int run(const Command &command)
+{
+    if (command.action != Action::Help && command.action != Action::Version)
+        platform::installInterruptHandlers();
     Console console(std::cerr, platform::standardErrorIsTerminal(), command.quiet);
+    int status = kExitOk;
     try {
-        switch (command.action) {
-        case Action::TarnelCapture:
-        case Action::BorvisCapture: return runScopeCapture(command, console);
-        case Action::VaroRead: return runVaroRead(command, console);
-        case Action::VaroWrite: return runVaroWrite(command, console);
-        case Action::Measure: return runMeasure(command, console);
-        case Action::Ports: return runPorts(command.json, std::cout, console);
-        case Action::Spectrum: return runSpectrum(command, console);
-        case Action::Help:
-        case Action::Version: break;
-        }
+        status = runCommand(command, console);
     } catch (const files::FileError &error) {
         console.message(fileErrorText(error));
         return kExitFileError;
     }
-    return kExitOk;
+    // Data that did not reach standard output is a file error, whatever else went well.
+    if (const std::error_code lost = closeStandardOutput()) {
+        console.message(fileErrorText(files::FileError({}, files::FileError::Kind::System, lost)));
+        if (status == kExitOk || status == kExitShortReply)
+            status = kExitFileError;
+    }
+    return status;
 }
 
 } // namespace

@@ -10,13 +10,23 @@ std::string describe(const ReplyVerdict &reply)
            + (reply.moreFollowed ? ", more followed" : "");
 }
 
+bool FramedLine::portIsNew() const
+{
+    return m_line.isOpen() && m_line.device() != m_framedDevice;
+}
+
 void FramedLine::begin()
 {
-    // A late reply to an earlier request would otherwise shift this record.
-    if (m_outOfStep)
+    // Clearing first: a port that went away is opened again by the line at the start of
+    // an exchange, and it is that port whose quiet counts.
+    m_line.CLEARBUFFER();
+    // A late reply to an earlier request, or one still coming on a port just opened, would
+    // otherwise shift this record.
+    if (m_outOfStep || portIsNew())
         m_line.dropUntilQuiet(kQuietMs, kQuietByteTimes);
     m_outOfStep = false;
-    m_line.CLEARBUFFER();
+    if (m_line.isOpen())
+        m_framedDevice = m_line.device();
 }
 
 ReplyVerdict FramedLine::end(int received, int expected)
@@ -24,6 +34,8 @@ ReplyVerdict FramedLine::end(int received, int expected)
     ReplyVerdict reply{received, expected, false};
     reply.moreFollowed = received == expected && m_line.byteWithin(kTailLookByteTimes);
     m_outOfStep = !reply.complete();
+    if (!m_line.isOpen())
+        m_framedDevice.reset();
     return reply;
 }
 

@@ -8,6 +8,11 @@
 // quiet, dropping what arrives, and at most one record is ever out of line. A reply that
 // came whole costs only a look of a few byte times for a further byte.
 //
+// A port new to the conversation is no better: the board on it may still be sending the
+// reply to a request of a run that was cut short, or of another program. So the first
+// request on a port -- the first of this conversation, the first after a change of port,
+// the first after a port that went away has come back -- waits for the quiet as well.
+//
 //   framing::FramedLine framed(line);
 //   std::int32_t head;
 //   ReplyVerdict reply = framed.exchange(request, {{&head, 1}, samplesA, samplesB});
@@ -20,7 +25,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
+#include <string>
 
 class SerialLine;
 
@@ -38,8 +45,8 @@ class FramedLine {
 public:
     explicit FramedLine(SerialLine &line) : m_line(line) {}
 
-    // Waits for the quiet when the last reply left the line out of step and drops what is
-    // left unread (CLEARBUFFER); sends the request; makes one read per element of `into`,
+    // Drops what is left unread (CLEARBUFFER) and waits for the quiet when the last reply
+    // left the line out of step or the port is new to the conversation; sends the request; makes one read per element of `into`,
     // in order, storing each value as the read returned it, whatever the earlier reads
     // gave; and when all came, looks for a further byte.
     ReplyVerdict exchange(std::span<const std::uint8_t> request,
@@ -57,8 +64,14 @@ public:
     bool outOfStep() const { return m_outOfStep; }
 
 private:
+    // Whether the open port is not the one the last request went to.
+    bool portIsNew() const;
+
     SerialLine &m_line;
     bool m_outOfStep = false;
+    // The device the last request went to; none before the first, and none once its port
+    // has gone away, so that the port opened again counts as new.
+    std::optional<std::string> m_framedDevice;
 };
 
 } // namespace framing

@@ -81,11 +81,6 @@ bool startsIgnoringCase(const std::string &text, const std::string &start)
               });
 }
 
-bool listsDevices(Kind kind)
-{
-    return kind == Kind::NotFound || kind == Kind::NotATerminal;
-}
-
 // The device, the reason and, for a refusal or a busy port, what to do.
 std::string described(const OpenFailure &failure, const Words &words)
 {
@@ -114,6 +109,11 @@ std::string deviceListing(const std::vector<std::string> &ports, const Words &wo
 }
 
 } // namespace
+
+bool listsDevices(Kind kind)
+{
+    return kind == Kind::NotFound || kind == Kind::NotATerminal;
+}
 
 std::string portAdvice(const OpenFailure &failure, Language language,
                        const std::vector<std::string> &ports)

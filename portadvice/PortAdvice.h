@@ -15,6 +15,9 @@ enum class Language { German, English };
 
 // The devices of this machine's serial ports, the only ones advice names.
 std::vector<std::string> machinePorts();
+// Whether the advice for a failure of this kind lists them: for a device that is missing
+// or no serial port.
+bool listsDevices(OpenFailure::Kind kind);
 
 // The lines that explain `failure`, without a trailing newline; empty for kind None.
 // `ports` is listed for a device that is missing.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -410,8 +412,9 @@ TEST_F(BoardctlTest, SilentBoardCostsOneTimeOutPerCaptureAndGivesExitOne)
                                  "2", "--out", path("r{n}.csv")});
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_EQ(silent.readAtBoard(4, 1000), std::string("\xAA\x01\xAA\x01"));
-    EXPECT_EQ(linesOf(run.err), (std::vector<std::string>{"boardctl: capture 1: reply short: 0 of 4101 bytes",
-                                                          "boardctl: capture 2: reply short: 0 of 4101 bytes"}));
+    const std::string noReply = ": no reply from the board on " + silent.slavePath();
+    EXPECT_EQ(linesOf(run.err), (std::vector<std::string>{"boardctl: capture 1" + noReply,
+                                                          "boardctl: capture 2" + noReply}));
     ASSERT_EQ(entries(), (std::vector<std::string>{"r000001.csv", "r000002.csv"}));
     const record::Record r = record::loadRecord(path("r000002.csv"));
     EXPECT_EQ(r.reply, (record::Reply{0, 4101, false}));
@@ -832,15 +835,324 @@ TEST_F(BoardctlTest, DurationEndsARunByTimeAndQuietLeavesOnlyErrors)
     const Outcome loud = runBoardctl(silentCapture);
     const Outcome hushed = runBoardctl(quiet);
     EXPECT_EQ(loud.code, 1);
-    EXPECT_EQ(loud.err, "boardctl: capture 1: reply short: 0 of 4101 bytes\n");
+    EXPECT_EQ(loud.err, "boardctl: capture 1: no reply from the board on " + silent.slavePath() + "\n");
     EXPECT_EQ(hushed.code, 1);
     EXPECT_EQ(hushed.err, "") << "the warning is left out, the exit status stays";
     EXPECT_EQ(record::parseRecord(hushed.out).reply, (record::Reply{0, 4101, false}));
+    // -q may come before the command too.
+    Args quietFirst = silentCapture;
+    quietFirst.insert(quietFirst.begin(), "-q");
+    const Outcome hushedFirst = runBoardctl(quietFirst);
+    EXPECT_EQ(hushedFirst.code, 1);
+    EXPECT_EQ(hushedFirst.err, "");
+    EXPECT_EQ(record::parseRecord(hushedFirst.out).reply, (record::Reply{0, 4101, false}));
 
     Args quietMissing{"tarnel", "capture", "-q", "--port", path("missing")};
     const Outcome error = runBoardctl(quietMissing);
     EXPECT_EQ(error.code, 3);
     EXPECT_TRUE(error.err.starts_with("boardctl: port " + path("missing") + " did not open")) << error.err;
+}
+
+// boardctl with a terminal for standard output: the slave of a pseudo-terminal, whose
+// master end the test reads while boardctl runs. Gives the run and what the terminal got.
+std::pair<Outcome, std::string> runToTerminal(const Args &args)
+{
+    PtyPair terminal;
+    std::string command = BOARDCTL_PATH;
+    for (const std::string &arg : args)
+        command += " '" + arg + "'";
+    std::string shown;
+    // Reads until boardctl's end closes the terminal.
+    std::thread reader([&] { shown = terminal.readAtBoard(1 << 20, 20000); });
+    const Outcome run = runShell(command + " > " + terminal.slavePath());
+    reader.join();
+    return {run, shown};
+}
+
+TEST_F(BoardctlTest, NoReplyIsNamedAndItsRecordKeptFromATerminalButNotFromAFileOrPipe)
+{
+    PtyPair silent;
+    const Args capture{"tarnel", "capture", "--port", silent.slavePath(), "--timeout", "100"};
+    const auto [shown, onTerminal] = runToTerminal(capture);
+    EXPECT_EQ(shown.code, 1);
+    EXPECT_EQ(shown.err, "boardctl: capture 1: no reply from the board on " + silent.slavePath() + "\n");
+    EXPECT_EQ(onTerminal, "") << "no empty rows on the terminal";
+
+    // Into a pipe and into a file the record goes as it is, saying what came.
+    const Outcome piped = runBoardctl(capture);
+    EXPECT_EQ(piped.code, 1);
+    EXPECT_EQ(record::parseRecord(piped.out).reply, (record::Reply{0, 4101, false}));
+    Args toFile = capture;
+    toFile.insert(toFile.end(), {"--out", path("rec.csv")});
+    EXPECT_EQ(runBoardctl(toFile).code, 1);
+    EXPECT_EQ(record::loadRecord(path("rec.csv")).reply, (record::Reply{0, 4101, false}));
+
+    // A record with data goes to the terminal.
+    Boardsim board("tarnel");
+    const auto [whole, recordShown] = runToTerminal({"tarnel", "capture", "--port", board.device});
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    EXPECT_EQ(record::parseRecord(recordShown).reply, (record::Reply{4101, 4101, false}));
+}
+
+TEST_F(BoardctlTest, PortsHasAHeaderRowOnATerminalOnly)
+{
+    Boardsim board("varo");
+    ::setenv("SERIAL_COM3", board.device.c_str(), 1);
+    const auto [shown, onTerminal] = runToTerminal({"ports"});
+    const Outcome piped = runBoardctl({"ports"});
+    ::unsetenv("SERIAL_COM3");
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const std::vector<std::string> lines = linesOf(onTerminal);
+    ASSERT_EQ(lines.size(), linesOf(piped.out).size() + 1) << onTerminal;
+    std::istringstream header(lines[0]);
+    std::vector<std::string> words;
+    for (std::string word; header >> word;)
+        words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string>{"DEVICE", "COM", "BY-ID", "USB-ID", "VENDOR", "PRODUCT", "SERIAL"}));
+    ASSERT_FALSE(piped.out.empty());
+    EXPECT_FALSE(piped.out.starts_with("DEVICE")) << "scripts reading a pipe get the rows alone";
+}
+
+TEST_F(BoardctlTest, StandardOutputThatCannotBeWrittenGivesExitFourAndTheReason)
+{
+    Boardsim board("tarnel");
+    ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--out", path("rec.csv")}).code, 0);
+    // A port for `ports` to list, so that it has something to write.
+    ::setenv("SERIAL_COM3", board.device.c_str(), 1);
+    const std::string boardctl = BOARDCTL_PATH;
+    for (const std::string &command :
+         {"tarnel capture --port " + board.device + " --out -", std::string("ports"), std::string("ports --json"),
+          "measure " + path("rec.csv"), "spectrum " + path("rec.csv"), std::string("--help")}) {
+        SCOPED_TRACE(command);
+        const Outcome run = runShell(boardctl + " " + command + " > /dev/full");
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(run.err, "boardctl: cannot write standard output: No space left on device\n");
+    }
+    ::unsetenv("SERIAL_COM3");
+}
+
+// A pseudo-terminal master in packet mode: what the slave's side does to its input shows
+// as control packets, the data the slave sends as packets that start with 0.
+class PacketMaster {
+public:
+    explicit PacketMaster(PtyPair &pty) : m_fd(pty.masterFd())
+    {
+        int on = 1;
+        if (::ioctl(m_fd, TIOCPKT, &on) != 0)
+            throw std::runtime_error("TIOCPKT failed");
+    }
+
+    // Waits until the slave's side has cleared its input (tcflush), as a serial line does
+    // when it opens and clears the port.
+    bool waitForClear(int timeoutMs)
+    {
+        for (std::string packet; !(packet = next(timeoutMs)).empty();)
+            if (packet[0] != TIOCPKT_DATA && (packet[0] & TIOCPKT_FLUSHREAD))
+                return true;
+        return false;
+    }
+
+    // The next `count` bytes the slave sent.
+    std::string data(std::size_t count, int timeoutMs)
+    {
+        std::string bytes;
+        for (std::string packet; bytes.size() < count && !(packet = next(timeoutMs)).empty();)
+            if (packet[0] == TIOCPKT_DATA)
+                bytes += packet.substr(1);
+        return bytes;
+    }
+
+private:
+    std::string next(int timeoutMs)
+    {
+        pollfd ready{m_fd, POLLIN, 0};
+        if (::poll(&ready, 1, timeoutMs) <= 0)
+            return {};
+        char packet[512];
+        const ssize_t got = ::read(m_fd, packet, sizeof packet);
+        return got > 0 ? std::string(packet, std::size_t(got)) : std::string();
+    }
+
+    int m_fd;
+};
+
+TEST_F(BoardctlTest, AReplyStillComingWhenARunStartsIsLeftOutOfTheFirstRecord)
+{
+    // One channel: 2051 bytes asked for. The board is still sending the tail of a reply
+    // to a request of an earlier run when boardctl opens the port, for about 0.2 s after
+    // the port was cleared, then answers the request.
+    PtyPair pty;
+    PacketMaster master(pty);
+    const Bytes request{0xAA, 0x00};
+    const Bytes reply = freshReply("tarnel", request);
+    std::string received;
+    std::thread board([&] {
+        if (!master.waitForClear(20000))
+            return;
+        for (int chunk = 0; chunk < 200; ++chunk) {
+            pty.writeFromBoard(std::string(2, '\x55'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        received = master.data(request.size(), 20000);
+        pty.writeFromBoard(std::string(reply.begin(), reply.end()));
+    });
+    const Outcome run = runBoardctl({"tarnel", "capture", "--port", pty.slavePath(), "--channels", "1", "--timeout",
+                                     "5000", "--out", path("rec.csv")});
+    board.join();
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(received, std::string("\xAA\x00", 2));
+    const record::Record r = record::loadRecord(path("rec.csv"));
+    EXPECT_EQ(r.reply, (record::Reply{2051, 2051, false}));
+    Bytes samples(r.a.begin(), r.a.end());
+    samples.insert(samples.begin(), std::uint8_t(r.threshold));
+    EXPECT_EQ(samples, reply);
+}
+
+// A name with what a terminal acts on: ESC with a colour, BEL, a line end, DEL, the C1
+// control CSI, and a byte that is no UTF-8; and how the messages show it.
+const std::string kHostile = "\x1b[31m\a\n\x7f\xc2\x9b\xff";
+const std::string kHostileShown = "\\x1b[31m\\x07\\n\\x7f\\xc2\\x9b\\xff";
+
+// None of the bytes of kHostile that a terminal acts on, nor the stray one, is there.
+void expectNoControls(const std::string &text)
+{
+    for (const char c : std::string("\x1b\a\x7f\x9b\xff"))
+        EXPECT_EQ(text.find(c), std::string::npos) << "byte " << int(std::uint8_t(c)) << " in: " << text;
+}
+
+TEST_F(BoardctlTest, NamesFromOutsideReachNoTerminalAndNoJsonUnescaped)
+{
+    // A device under a hostile name that answers as a terminal, listed as the port COM3
+    // names: a silent board's pseudo-terminal mounted there.
+    PtyPair silent;
+    const std::string device = path("tty" + kHostile);
+    writeText(device, "");
+    if (::mount(silent.slavePath().c_str(), device.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no pseudo-terminal can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{device};
+    const std::string deviceShown = path("tty" + kHostileShown);
+    const std::string missing = path("gone" + kHostile);
+    const std::string missingShown = path("gone" + kHostileShown);
+    ::setenv("SERIAL_COM3", device.c_str(), 1);
+    ::setenv("SERIAL_COM2", missing.c_str(), 1);
+
+    // The port did not open: the port as given, the device, and the ports there are.
+    for (const std::string &port : {std::string("COM2"), missing}) {
+        SCOPED_TRACE(port);
+        const Outcome run = runBoardctl({"tarnel", "capture", "--port", port});
+        EXPECT_EQ(run.code, 3);
+        expectNoControls(run.err);
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_EQ(lines.size(), 5u) << run.err;
+        EXPECT_EQ(lines[0], "boardctl: port " + (port == "COM2" ? port : missingShown) + " did not open");
+        EXPECT_EQ(lines[1], "Device: " + missingShown);
+        EXPECT_NE(lines[3].find(deviceShown), std::string::npos) << lines[3];
+    }
+
+    // No reply on the hostile device.
+    const Outcome silentRun = runBoardctl({"tarnel", "capture", "--port", "COM3", "--timeout", "100"});
+    EXPECT_EQ(silentRun.code, 1);
+    EXPECT_EQ(silentRun.err, "boardctl: capture 1: no reply from the board on " + deviceShown + "\n");
+
+    // The list: escaped as text; as JSON, valid for a strict reader and read back as
+    // the name with the stray byte replaced.
+    const Outcome text = runBoardctl({"ports"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    expectNoControls(text.out);
+    EXPECT_NE(text.out.find(deviceShown + " "), std::string::npos) << text.out;
+    const std::string json = path("ports.json");
+    const Outcome read = runShell(std::string(BOARDCTL_PATH) + " ports --json > " + json
+                                  + " && python3 -c 'import json, sys; print(json.dumps([p[\"device\"] for p in "
+                                    "json.load(open(sys.argv[1], encoding=\"utf-8\")) "
+                                    "if p[\"device\"].startswith(sys.argv[2])]))' "
+                                  + json + " " + m_dir.string());
+    ::unsetenv("SERIAL_COM2");
+    ::unsetenv("SERIAL_COM3");
+    ASSERT_EQ(read.code, 0) << read.err;
+    expectNoControls(contentOf(json));
+    EXPECT_EQ(read.out, "[\"" + path("tty") + "\\u001b[31m\\u0007\\n\\u007f\\u009b\\ufffd\"]\n");
+
+    // Measurement rows name the file in their first column.
+    Boardsim board("tarnel");
+    const std::string record = path("rec" + kHostile + ".csv");
+    ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--out", record}).code, 0);
+    fs::copy_file(record, path("plain.csv"));
+    const Outcome rows = runBoardctl({"measure", record, path("plain.csv")});
+    ASSERT_EQ(rows.code, 0) << rows.err;
+    expectNoControls(rows.out);
+    const std::vector<std::string> lines = linesOf(rows.out);
+    ASSERT_EQ(lines.size(), 3u) << rows.out;
+    EXPECT_EQ(fieldsOf(lines[1])[0], path("rec" + kHostileShown + ".csv"));
+}
+
+TEST_F(BoardctlTest, SpectrumFailsWithoutEnoughSamplesAndRefusesToWriteOverItsRecord)
+{
+    // A silent board's record has no sample; one cut after 7 samples of its 2050 too few.
+    PtyPair silent;
+    ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", silent.slavePath(), "--timeout", "100", "--channels", "1",
+                           "--out", path("none.csv")})
+                  .code,
+              1);
+    Boardsim board("tarnel");
+    ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--out", path("rec.csv")}).code, 0);
+    record::Record seven = record::loadRecord(path("rec.csv"));
+    std::fill(seven.a.begin() + 7, seven.a.end(), record::kNoData);
+    std::fill(seven.b.begin() + 7, seven.b.end(), record::kNoData);
+    seven.reply = {1 + 2 * 7, 4101, false};
+    record::saveRecord(path("seven.csv"), seven);
+    record::Record onlyA = record::loadRecord(path("rec.csv"));
+    std::fill(onlyA.b.begin() + 7, onlyA.b.end(), record::kNoData);
+    onlyA.reply = {1 + 2050 + 7, 4101, false};
+    record::saveRecord(path("only-a.csv"), onlyA);
+
+    const struct {
+        std::string file;
+        int code;
+        std::string err;
+        std::size_t rows;   // with the header; 0: nothing written
+    } cases[] = {
+        {"none.csv", 1, "boardctl: no spectrum of " + path("none.csv") + ": fewer than 8 samples with data (A: 0)\n", 0},
+        {"seven.csv", 1,
+         "boardctl: no spectrum of " + path("seven.csv") + ": fewer than 8 samples with data (A: 7, B: 7)\n", 0},
+        {"only-a.csv", 1,
+         "boardctl: " + path("only-a.csv")
+             + ": no spectrum of channel B, fewer than 8 samples with data (B: 7); its column stays empty\n",
+         1 + 1026},
+        {"rec.csv", 0, "", 1 + 1026},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome run = runBoardctl({"spectrum", path(c.file)});
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(linesOf(run.out).size(), c.rows);
+        const Outcome toFile = runBoardctl({"spectrum", path(c.file), "--out", path("spectrum.csv")});
+        EXPECT_EQ(toFile.code, c.code);
+        EXPECT_EQ(fs::exists(path("spectrum.csv")), c.rows > 0);
+        fs::remove(path("spectrum.csv"));
+    }
+
+    // The record itself as the output, by its name, another spelling of it, a hard link,
+    // a symbolic link, or as standard input: refused, the record untouched.
+    const std::string before = contentOf(path("rec.csv"));
+    fs::create_hard_link(path("rec.csv"), path("hard.csv"));
+    fs::create_symlink("rec.csv", path("soft.csv"));
+    const std::string boardctl = BOARDCTL_PATH;
+    for (const std::string &command :
+         {"spectrum " + path("rec.csv") + " --out " + path("rec.csv"),
+          "spectrum " + path("rec.csv") + " --out " + m_dir.string() + "/./rec.csv",
+          "spectrum " + path("rec.csv") + " --out " + path("hard.csv"),
+          "spectrum " + path("soft.csv") + " --out " + path("rec.csv"),
+          "spectrum - --out " + path("hard.csv") + " < " + path("rec.csv")}) {
+        SCOPED_TRACE(command);
+        const Outcome run = runShell(boardctl + " " + command);
+        EXPECT_EQ(run.code, 4);
+        EXPECT_TRUE(run.err.ends_with(": it is the record being read\n")) << run.err;
+        EXPECT_EQ(contentOf(path("rec.csv")), before);
+    }
 }
 
 } // namespace

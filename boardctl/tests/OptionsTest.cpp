@@ -166,7 +166,7 @@ struct BadCase {
 TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
 {
     const BadCase cases[] = {
-        {{}, "no command given", "boardctl measure FILE..."},
+        {{}, "no command given", "boardctl measure [-q] FILE..."},
         {{"scope"}, "unknown command 'scope' (tarnel, borvis, varo, measure, spectrum or ports)", "boardctl varo read"},
         {{"tarnel"}, "tarnel: expected 'capture' after it", "boardctl tarnel capture"},
         {{"varo", "poll"}, "varo: expected 'read' or 'write' after it", "boardctl varo write"},
@@ -226,7 +226,7 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
         {{"varo", "write", "--aout-b", "-1"}, "--aout-b: '-1' is not a value from 0 to 255", "boardctl varo write"},
         {{"varo", "write"}, "varo write: nothing to send; give --dout, --aout-a or --aout-b",
          "boardctl varo write"},
-        {{"measure"}, "measure: no FILE given", "boardctl measure FILE..."},
+        {{"measure"}, "measure: no FILE given", "boardctl measure [-q] FILE..."},
         {{"ports", "--port", "COM1"}, "unknown option '--port' for 'ports'", "boardctl ports [--json]"},
         {{"ports", "usb"}, "unexpected argument 'usb' for 'ports'", "boardctl ports [--json]"},
         {{"ports", "--json=yes"}, "--json takes no value", "boardctl ports [--json]"},
@@ -236,7 +236,7 @@ TEST(OptionsTest, RefusesEveryBadValueWithALineNamingIt)
         {{"spectrum", "a.csv", "--window", "hanning"},
          "--window: 'hanning' is not hann, rect, hamming or blackman-harris", "boardctl spectrum FILE"},
         {{"measure", "a.csv", "--window", "hann"}, "unknown option '--window' for 'measure'",
-         "boardctl measure FILE..."},
+         "boardctl measure [-q] FILE..."},
         {{"tarnel", "capture", "--count", "3"},
          "--count 3 makes more than one record: give --out with {n} or {time} in it", "boardctl tarnel capture"},
         {{"borvis", "capture", "--count", "0", "--out", "same.csv"},
@@ -299,7 +299,27 @@ TEST(OptionsTest, EachCommandTakesAndRefusesTheFormsOfItsOptions)
          "--duration: '-1' is not a number of seconds 0 or more (such as 60 or 0.5)"},
         {{"varo", "write", "--duration", "5", "--dout", "1"}, "unknown option '--duration' for 'varo write'"},
         {{"varo", "write", "--out", "x", "--dout", "1"}, "unknown option '--out' for 'varo write'"},
-        {{"measure", "-q", "a.csv"}, "unknown option '-q' for 'measure'"},
+        {{"-q", "tarnel", "capture", "--count", "2", "--out", "r{n}.csv"},
+         [](Command &c) {
+             c.quiet = true;
+             c.run.count = 2;
+             c.run.out = "r{n}.csv";
+         }},
+        {{"--quiet", "varo", "read", "-q"}, [](Command &c) { c.quiet = true; }},
+        {{"-q", "measure", "a.csv"},
+         [](Command &c) {
+             c.quiet = true;
+             c.files = {"a.csv"};
+         }},
+        {{"measure", "-q", "a.csv"},
+         [](Command &c) {
+             c.quiet = true;
+             c.files = {"a.csv"};
+         }},
+        {{"-q"}, "no command given"},
+        {{"--quiet=yes", "tarnel", "capture"}, "--quiet takes no value"},
+        {{"-q", "-x", "tarnel", "capture"}, "unknown command '-x' (tarnel, borvis, varo, measure, spectrum or ports)"},
+        {{"-q", "--port", "COM2", "varo", "read"}, "unknown command '--port' (tarnel, borvis, varo, measure, spectrum or ports)"},
         {{"tarnel", "capture", "--quiet=yes"}, "--quiet takes no value"},
         {{"borvis", "capture", "--measure=true"}, "--measure takes no value"},
         {{"tarnel", "capture", "-V"}, "unknown option '-V' for 'tarnel capture'"},
@@ -318,11 +338,12 @@ TEST(OptionsTest, EachCommandTakesAndRefusesTheFormsOfItsOptions)
         }
         const auto *command = std::get_if<Command>(&parsed);
         ASSERT_NE(command, nullptr) << std::get<UsageError>(parsed).message;
-        const Action action = c.args[0] == "tarnel" ? Action::TarnelCapture
-                              : c.args[0] == "borvis" ? Action::BorvisCapture
-                              : c.args[0] == "measure" ? Action::Measure
-                              : c.args[1] == "read"    ? Action::VaroRead
-                                                       : Action::VaroWrite;
+        const std::size_t word = c.args[0].starts_with("-") ? 1 : 0;
+        const Action action = c.args[word] == "tarnel" ? Action::TarnelCapture
+                              : c.args[word] == "borvis" ? Action::BorvisCapture
+                              : c.args[word] == "measure" ? Action::Measure
+                              : c.args[word + 1] == "read" ? Action::VaroRead
+                                                           : Action::VaroWrite;
         Command expected = defaultsOf(action);
         std::get<std::function<void(Command &)>>(c.outcome)(expected);
         EXPECT_TRUE(*command == expected);
@@ -340,12 +361,23 @@ TEST(OptionsTest, EachCommandHasItsOwnHelpAndTheProgramItsVersion)
     } cases[] = {
         {{"--help"}, "", "Usage: boardctl tarnel capture [OPTION]...\n  or:  boardctl borvis capture", {"Exit status:"}, {}},
         {{"tarnel", "capture", "--help"}, "tarnel capture", "Usage: boardctl tarnel capture [OPTION]...\n",
-         {"--channels 1|2", "--duration S", "-q, --quiet", "Exit status:"}, {"--level", "--dout"}},
+         {"--channels 1|2", "--duration S", "-q, --quiet", "--out PATTERN", "one record file per capture",
+          "Exit status:", "  3    the port did not open"},
+         {"--level", "--dout", "spectrum FILE", "varo read"}},
         {{"borvis", "capture", "-h", "--level", "300"}, "borvis capture", "Usage: boardctl borvis capture",
          {"--level 0..255"}, {"--channels"}},
         {{"varo", "write", "--dout", "1", "--help"}, "varo write", "Usage: boardctl varo write",
-         {"--aout-a 0..255"}, {"--count", "--out"}},
-        {{"measure", "--help"}, "measure", "Usage: boardctl measure FILE...\n", {"standard input"}, {"--port"}},
+         {"--aout-a 0..255", "  1    the port closed before everything was sent"}, {"--count", "--out", "  4    "}},
+        {{"varo", "read", "--help"}, "varo read", "Usage: boardctl varo read",
+         {"--out PATH", "appended", "  1    at least one poll not answered whole"},
+         {"record file", "spectrum"}},
+        {{"measure", "--help"}, "measure", "Usage: boardctl measure FILE...\n", {"standard input", "-q, --quiet"},
+         {"--port", "  1    ", "  3    "}},
+        {{"spectrum", "--help"}, "spectrum", "Usage: boardctl spectrum FILE",
+         {"--out PATH", "the CSV file of the spectrum", "  1    a channel has too few samples"},
+         {"one record file per capture", "{n}", "--measure", "  3    the port did not open"}},
+        {{"ports", "--help"}, "ports", "Usage: boardctl ports", {"--json", "  4    standard output could not be written"},
+         {"  1    ", "  3    the port did not open", "  130  "}},
         {{"varo", "--help"}, "varo", "Usage: boardctl varo read [OPTION]...\n  or:  boardctl varo write", {}, {}},
     };
     for (const auto &c : cases) {

@@ -149,7 +149,7 @@ TEST(SpectrumRowsTest, OneRowPerFrequencyOfEitherChannel)
 {
     // A sine of 125 samples at 1 us on A alone: the header has no B, 1026 bins of 1e6/2050 Hz.
     record::Record r = sineRecord(125, 1e-6);
-    std::vector<std::string> rows = spectrumRows(r, measure::WindowFunction::Hann);
+    std::vector<std::string> rows = spectrumTable(r, measure::WindowFunction::Hann).rows;
     ASSERT_EQ(rows.size(), 1027u);
     EXPECT_EQ(rows[0], "frequency_hz,A_dbfs");
     EXPECT_EQ(rows[1].substr(0, 2), "0,");
@@ -167,7 +167,9 @@ TEST(SpectrumRowsTest, OneRowPerFrequencyOfEitherChannel)
     // frequency of either has a row, in order, 26 of them shared (k/2050 = j/1000).
     r.b = r.a;
     std::fill(r.b.begin() + 1000, r.b.end(), record::kNoData);
-    rows = spectrumRows(r, measure::WindowFunction::Rect);
+    const SpectrumTable cutB = spectrumTable(r, measure::WindowFunction::Rect);
+    EXPECT_EQ(cutB.withoutSpectrum, "");
+    rows = cutB.rows;
     EXPECT_EQ(rows[0], "frequency_hz,A_dbfs,B_dbfs");
     ASSERT_EQ(rows.size(), 1u + 1026 + 501 - 26);
     double previous = -1;
@@ -187,6 +189,19 @@ TEST(SpectrumRowsTest, OneRowPerFrequencyOfEitherChannel)
     EXPECT_EQ(both, 26);
     EXPECT_EQ(onlyA, 1000);
     EXPECT_EQ(onlyB, 475);
+
+    // Seven samples with data are too few for a spectrum, eight are enough.
+    std::fill(r.b.begin() + 7, r.b.end(), record::kNoData);
+    const SpectrumTable sevenInB = spectrumTable(r, measure::WindowFunction::Hann);
+    EXPECT_EQ(sevenInB.withoutSpectrum, "B");
+    EXPECT_EQ(sevenInB.rows.size(), 1027u);
+    EXPECT_EQ(sevenInB.rows[17].back(), ',') << "B's field stays empty: " << sevenInB.rows[17];
+    std::fill(r.a.begin() + 8, r.a.end(), record::kNoData);
+    const SpectrumTable eightInA = spectrumTable(r, measure::WindowFunction::Hann);
+    EXPECT_EQ(eightInA.withoutSpectrum, "B");
+    EXPECT_EQ(eightInA.rows.size(), 1u + 5);
+    r.a[7] = record::kNoData;
+    EXPECT_EQ(spectrumTable(r, measure::WindowFunction::Hann).withoutSpectrum, "AB");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The framed conversation over a scripted line: the look after a reply, the quiet wait
-// before the next request, and one exchange with its verdict.
+// before the next request and before the first on a new port, and one exchange with its
+// verdict.
 #include "FakeSerialLine.h"
 #include "FramedLine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,9 +27,9 @@ TEST(FramedLineTest, OnlyAReplyOutOfStepMakesTheNextRequestWaitForQuiet)
 {
     const FramingCase cases[] = {
         {"whole", 10, 0, false, {{SerialCall::Look, 0, {}}}, {kClear}},
-        {"too long", 10, 3, true, {{SerialCall::Look, 1, {}}}, {kQuiet, kClear}},
-        {"short", 7, 0, false, {}, {kQuiet, kClear}},
-        {"nothing", 0, 0, false, {}, {kQuiet, kClear}},
+        {"too long", 10, 3, true, {{SerialCall::Look, 1, {}}}, {kClear, kQuiet}},
+        {"short", 7, 0, false, {}, {kClear, kQuiet}},
+        {"nothing", 0, 0, false, {}, {kClear, kQuiet}},
     };
     for (const FramingCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,6 +54,51 @@ TEST(FramedLineTest, OnlyAReplyOutOfStepMakesTheNextRequestWaitForQuiet)
         framed.begin();
         EXPECT_EQ(line.calls, (std::vector<SerialCall>{{SerialCall::Look, 0, {}}, kClear}));
     }
+}
+
+TEST(FramedLineTest, TheFirstRequestOnAPortNewToTheConversationWaitsForQuiet)
+{
+    FakeSerialLine line;
+    line.availablePorts = {"COM1", "COM2"};
+    framing::FramedLine framed(line);
+    const std::array<std::uint8_t, 2> request{0xAA, 0x01};
+    std::array<std::int32_t, 2> reply{};
+    // One whole exchange; gives the calls before its first byte went out.
+    const auto callsBeforeRequest = [&] {
+        line.calls.clear();
+        line.answers = {1, 2};
+        EXPECT_TRUE(framed.exchange(request, {reply}).complete());
+        const auto send = std::find_if(line.calls.begin(), line.calls.end(),
+                                       [](const SerialCall &call) { return call.kind == SerialCall::Send; });
+        return std::vector<SerialCall>(line.calls.begin(), send);
+    };
+
+    // No port open: nothing to wait for.
+    EXPECT_EQ(callsBeforeRequest(), std::vector<SerialCall>{kClear});
+    line.OPENCOM("COM1,38400,N,8,1");
+    EXPECT_EQ(callsBeforeRequest(), (std::vector<SerialCall>{kClear, kQuiet})) << "the first on COM1";
+    EXPECT_EQ(callsBeforeRequest(), std::vector<SerialCall>{kClear}) << "the second on COM1";
+    line.OPENCOM("COM2,38400,N,8,1");
+    EXPECT_EQ(callsBeforeRequest(), (std::vector<SerialCall>{kClear, kQuiet})) << "the first on COM2";
+    EXPECT_EQ(callsBeforeRequest(), std::vector<SerialCall>{kClear});
+
+    // The port goes away after a whole reply and is there again at the next exchange: the
+    // same device, but a port new to the conversation.
+    line.answers = {1, 2};
+    framed.begin();
+    line.READBYTE();
+    line.READBYTE();
+    line.CLOSECOM();
+    EXPECT_TRUE(framed.end(2, 2).complete());
+    line.OPENCOM("COM2,38400,N,8,1");
+    EXPECT_EQ(callsBeforeRequest(), (std::vector<SerialCall>{kClear, kQuiet}));
+    EXPECT_EQ(callsBeforeRequest(), std::vector<SerialCall>{kClear});
+
+    // A new conversation knows nothing of the line: its first request waits.
+    framing::FramedLine fresh(line);
+    line.calls.clear();
+    fresh.begin();
+    EXPECT_EQ(line.calls, (std::vector<SerialCall>{kClear, kQuiet}));
 }
 
 TEST(FramedLineTest, ExchangeSendsTheRequestAndReadsEveryPlaceInOrder)

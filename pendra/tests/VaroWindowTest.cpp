@@ -224,11 +224,11 @@ TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)
     EXPECT_EQ(line.sentBytes(), (std::vector<int>{65, 11}));
 }
 
-// The cases run in this order on one window: a reply that did not come whole shows the rows
-// whose answers all came before the first missing one and nothing from there on, and makes
-// the next tick wait for a quiet line before it clears the buffer; a byte beyond the last
-// answer may have shifted any of them, so nothing is shown; the next full reply shows
-// every value again.
+// The cases run in this order on one window: the first tick on the port just opened, and
+// a reply that did not come whole, make the next tick clear the buffer and wait for a
+// quiet line; a reply that did not come whole shows the rows whose answers all came before
+// the first missing one and nothing from there on; a byte beyond the last answer may have
+// shifted any of them, so nothing is shown; the next full reply shows every value again.
 TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsTheInputsThatCameInStep)
 {
     struct Case {
@@ -236,7 +236,8 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsTheInputsThatCameInStep)
         std::vector<int> checkedOutputs;   // box numbers 1..8
         int outputByte;
         std::deque<int> answers;           // four words (high, low), then the inputs
-        bool quietFirst;                   // the last reply left the line out of step
+        bool quietFirst;                   // the last reply left the line out of step, or
+                                           // the port is new
         std::array<float, 4> widthsTwips;
         std::array<int, 4> widthsPixels;
         std::array<const char *, 4> voltTexts;
@@ -245,7 +246,7 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsTheInputsThatCameInStep)
     };
     const Case cases[] = {
         {"boxes 1 and 3; words 1023, 0, 1, 767; inputs 5", {1, 3}, 5,
-         {3, 255, 0, 0, 0, 1, 2, 255, 5}, false, {3886.25f, 50.0f, 53.75f, 2926.25f}, {259, 3, 4, 195},
+         {3, 255, 0, 0, 0, 1, 2, 255, 5}, true, {3886.25f, 50.0f, 53.75f, 2926.25f}, {259, 3, 4, 195},
          {"5.115 V", "0 V", "0.005 V", "3.835 V"}, "5", {9, 11}},
         {"all boxes; no board", {1, 2, 3, 4, 5, 6, 7, 8}, 255, {}, false, {}, {}, {"", "", "", ""}, "", {}},
         {"short: AinA only", {2}, 2, {3, 255}, true, {3886.25f}, {259}, {"5.115 V", "", "", ""}, "", {}},
@@ -278,10 +279,9 @@ TEST_F(VaroWindowTest, PollTickWritesOutputsAndShowsTheInputsThatCameInStep)
             came += value >= 0;
             return read(value);
         };
-        std::vector<SerialCall> expected{sent(16), sent(c.outputByte)};
+        std::vector<SerialCall> expected{sent(16), sent(c.outputByte), cleared()};
         if (c.quietFirst)
             expected.push_back({SerialCall::Quiet, 50, {}});
-        expected.push_back(cleared());
         for (int command = 56; command <= 59; ++command) {
             expected.push_back(sent(command));
             expected.push_back(next());
