@@ -32,7 +32,7 @@ int open(const std::filesystem::path &path, OpenMode mode, bool)
     }
     int fd = -1;
     if (::_wsopen_s(&fd, path.c_str(), flags, share, _S_IREAD | _S_IWRITE) != 0) {
-        if (::_doserrno == ERROR_SHARING_VIOLATION)
+        if (_doserrno == ERROR_SHARING_VIOLATION)
             errno = EBUSY;
         return -1;
     }
@@ -65,7 +65,7 @@ bool heldByWriter(const std::filesystem::path &path)
         ::_close(fd);
         return false;
     }
-    return ::_doserrno == ERROR_SHARING_VIOLATION;
+    return _doserrno == ERROR_SHARING_VIOLATION;
 }
 
 bool writeAll(int fd, std::string_view bytes)
