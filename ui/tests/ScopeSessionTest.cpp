@@ -201,7 +201,8 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              EXPECT_EQ(t.session().shown(), nullptr);
              EXPECT_EQ(t.scope->kept, -1);
              EXPECT_EQ(t.scope->drawn, -1);
-             EXPECT_EQ(t.scope->status->text(), QString());
+             // The line names the new port's device, and nothing of the abandoned capture.
+             EXPECT_EQ(t.scope->status->text(), QString::fromStdString("Com2: " + devicePathForPort(2)));
          }},
         {"a finished capture whose result is still on its way is dropped by an opened file",
          [&](ScopeSessionTest &t) {
