@@ -34,7 +34,10 @@ int main(int argc, char **argv)
     if (platform.isEmpty() || platform == "offscreen") {
         const QString configuration = dir.filePath(QStringLiteral("screen.json"));
         QFile file(configuration);
-        if (file.open(QIODevice::WriteOnly) && file.write(kScreenConfiguration) > 0 && file.flush())
+        // The platform's options are parted by ':', so a path with a drive letter (Windows)
+        // cannot be one: there the platform's own screen serves.
+        if (!configuration.contains(QLatin1Char(':')) && file.open(QIODevice::WriteOnly)
+            && file.write(kScreenConfiguration) > 0 && file.flush())
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configuration));
         else
             qputenv("QT_QPA_PLATFORM", "offscreen");
