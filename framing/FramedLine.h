@@ -46,9 +46,10 @@ public:
     explicit FramedLine(SerialLine &line) : m_line(line) {}
 
     // Drops what is left unread (CLEARBUFFER) and waits for the quiet when the last reply
-    // left the line out of step or the port is new to the conversation; sends the request; makes one read per element of `into`,
-    // in order, storing each value as the read returned it, whatever the earlier reads
-    // gave; and when all came, looks for a further byte.
+    // left the line out of step or the port is new to the conversation; sends the
+    // request; makes one read per element of `into`, in order, storing each value as the
+    // read returned it, whatever the earlier reads gave; and when all came, looks for a
+    // further byte.
     ReplyVerdict exchange(std::span<const std::uint8_t> request,
                           std::initializer_list<std::span<std::int32_t>> into);
 
