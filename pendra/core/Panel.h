@@ -5,9 +5,11 @@
 
 #include "FramedLine.h"
 #include "OpenFailure.h"
+#include "IoBoard.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SerialLine;
@@ -15,16 +17,20 @@ class SerialLine;
 namespace pendra {
 
 struct PanelConstants {
+    // COM1's whole mode string and the read time-out, where boardctl takes the board's line
+    // from; kVaroBoard says both.
     static constexpr const char *kModeCom1 = "COM1:19200,N,8,1";
-    static constexpr const char *kModeCom2 = "COM2:19200,N,8,1";
-    static constexpr int kReadTimeout = 300;        // handed to TIMEOUTS
+    static constexpr int kReadTimeout = kVaroBoard.readTimeoutMs;
     static constexpr int kStartIntervalMs = 100;    // Timer1 until the start has ended
-    static constexpr int kPollIntervalMs = 500;
     static constexpr double kAinVoltsPerCount = 0.005;
     static constexpr double kAoutVoltsPerCount = 0.02;
 };
+static_assert(std::string_view(PanelConstants::kModeCom1).substr(4) == kVaroBoard.lineMode);
 
 enum class Com { Com1 = 1, Com2 = 2 };
+
+// OPENCOM's mode string for `com`: "COM1:19200,N,8,1".
+std::string modeString(Com com);
 
 struct StartOutcome {
     Com selected;   // the option button to mark

@@ -232,7 +232,7 @@ void VARO::VAROLoad()
         showFlagged(m_portMessageOpen, [&outcome] {
             ui::showPortFailure(Texts::kComError, outcome.failures, portadvice::Language::English);
         });
-    Timer1->setInterval(PanelConstants::kPollIntervalMs);
+    Timer1->setInterval(kVaroBoard.pollIntervalMs);
 }
 
 void VARO::VAROUnload()
