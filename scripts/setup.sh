@@ -1,10 +1,25 @@
-# Sourced by scripts/test, scripts/run and scripts/package: installs the Debian packages
-# that are missing (with sudo when not root), then configures and builds.
+# Sourced by scripts/test, scripts/run, scripts/package and the other scripts: names the
+# window programs, installs the Debian packages that are missing (with sudo when not root),
+# then configures and builds.
 # boardhost_build builds the sanitizer build in build/ (BOARDHOST_SANITIZE=ON|OFF, default
 # ON, as the tests use); boardhost_build_release builds the optimised build without
 # sanitizers in build-release/. The two never share a folder.
 
 boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The window programs, in the order of window-programs.txt, and the simulated board
+# (boardsim's model) each one is tried against: boardhost_board_of[PROGRAM].
+boardhost_window_programs=()
+declare -gA boardhost_board_of=()
+boardhost_read_window_programs() {
+    local program board
+    while read -r program board _; do
+        [[ -z $program || $program == \#* ]] && continue
+        boardhost_window_programs+=("$program")
+        boardhost_board_of[$program]=$board
+    done <"$boardhost_root/window-programs.txt"
+}
+boardhost_read_window_programs
 
 # libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
 # pull in; ser2net is started by the network port tests only. fonts-liberation2: the faces
