@@ -1,0 +1,23 @@
+// The extension boardhost._boardhost, which the package boardhost re-exports.
+#include "Analysis.h"
+#include "Errors.h"
+#include "ModuleFolder.h"
+#include "Ports.h"
+#include "RecordObject.h"
+
+#include <pybind11/pybind11.h>
+
+PYBIND11_MODULE(_boardhost, module)
+{
+    // Every docstring starts with its own signature, in Python's spelling.
+    pybind11::options options;
+    options.disable_function_signatures();
+
+    module.doc() = "The Tarnel and Borvis scope boards and the VARO I/O board from Python.";
+    module.attr("__version__") = BOARDHOST_VERSION;
+    boardhost::useOwnModuleFolder();
+    boardhost::registerErrors(module);
+    boardhost::registerRecord(module);
+    boardhost::registerAnalysis(module);
+    boardhost::registerPorts(module);
+}
