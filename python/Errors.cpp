@@ -1,8 +1,10 @@
-#include "Errors.h"
+#include "python/Errors.h"
 
-#include "FileError.h"
-#include "FileMessages.h"
-#include "RecordError.h"
+#include "device/FileMessages.h"
+#include "device/PortError.h"
+
+#include "files/FileError.h"
+#include "record/RecordError.h"
 
 #include <exception>
 #include <initializer_list>
@@ -68,9 +70,9 @@ void setRecordError(const record::RecordError &error)
     // The reason alone, without the line that boardctl's words put before it.
     record::RecordError withoutLine = error;
     withoutLine.line = 0;
-    setError(errorTypes().recordError, boardctl::recordErrorText(error),
+    setError(errorTypes().recordError, device::recordErrorText(error),
              {{"line", error.line > 0 ? py::object(py::int_(error.line)) : py::none()},
-              {"reason", py::str(boardctl::recordProblemText(withoutLine))},
+              {"reason", py::str(device::recordProblemText(withoutLine))},
               {"path", orNone(error.path.string())}});
 }
 
@@ -80,7 +82,7 @@ void setFileError(const files::FileError &error)
         setSystemError(error.code(), error.path());
         return;
     }
-    PyErr_SetString(PyExc_OSError, boardctl::fileErrorText(error).c_str());
+    PyErr_SetString(PyExc_OSError, device::fileErrorText(error).c_str());
 }
 
 } // namespace
@@ -111,12 +113,24 @@ void registerErrors(py::module_ &module)
         try {
             if (thrown)
                 std::rethrow_exception(thrown);
+        } catch (const device::PortError &error) {
+            setError(errorTypes().portError, error.what(),
+                     {{"port", py::str(error.port)},
+                      {"device", py::str(error.device)},
+                      {"reason", py::str(error.reason)},
+                      {"advice", py::str(error.advice)}});
         } catch (const record::RecordError &error) {
             setRecordError(error);
         } catch (const files::FileError &error) {
             setFileError(error);
         }
     });
+}
+
+void raiseError(const std::string &message)
+{
+    setError(errorTypes().error, message, {});
+    throw py::error_already_set();
 }
 
 void raiseReplyError(const std::string &message, py::object record, int received, int expected, bool moreFollowed)

@@ -14,6 +14,9 @@ namespace boardhost {
 // exceptions from then on.
 void registerErrors(pybind11::module_ &module);
 
+// Raises boardhost.Error with the message.
+[[noreturn]] void raiseError(const std::string &message);
+
 // Raises ReplyError for a reply that did not come whole: the message as boardctl warns
 // ("reply short: 2051 of 4101 bytes"), the record it made as its attribute `record`.
 [[noreturn]] void raiseReplyError(const std::string &message, pybind11::object record, int received,

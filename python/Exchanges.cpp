@@ -1,4 +1,4 @@
-#include "Exchanges.h"
+#include "python/Exchanges.h"
 
 #include <pybind11/pybind11.h>
 
@@ -113,15 +113,13 @@ void Exchanges::run(const std::function<void()> &exchange)
 
 void Exchanges::finish(const std::function<void()> &last)
 {
-    bool running = false;
     {
+        // Under the lock, the exchange cannot end and its device go before the interrupt.
         std::lock_guard lock(m_mutex);
-        running = m_job != nullptr;
+        if (m_job)
+            m_interrupt();
     }
-    if (running)
-        m_interrupt();
     const std::unique_lock turn = takeTurn();
-    py::gil_scoped_release unlocked;
     last();
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Runs `last` in this thread's turn, once no exchange runs; an exchange of another
     // thread under way is interrupted first. Called with the interpreter lock held, which
-    // `last` runs without.
+    // `last` keeps, so that what it changes is seen whole by the other Python threads.
     void finish(const std::function<void()> &last);
 
 private:

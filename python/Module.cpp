@@ -1,9 +1,10 @@
 // The extension boardhost._boardhost, which the package boardhost re-exports.
-#include "Analysis.h"
-#include "Errors.h"
-#include "ModuleFolder.h"
-#include "Ports.h"
-#include "RecordObject.h"
+#include "python/Analysis.h"
+#include "python/Devices.h"
+#include "python/Errors.h"
+#include "python/ModuleFolder.h"
+#include "python/Ports.h"
+#include "python/RecordObject.h"
 
 #include <pybind11/pybind11.h>
 
@@ -20,4 +21,5 @@ PYBIND11_MODULE(_boardhost, module)
     boardhost::registerRecord(module);
     boardhost::registerAnalysis(module);
     boardhost::registerPorts(module);
+    boardhost::registerDevices(module);
 }

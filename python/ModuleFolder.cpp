@@ -1,6 +1,6 @@
-#include "ModuleFolder.h"
+#include "python/ModuleFolder.h"
 
-#include "ProgramModule.h"
+#include "modules/ProgramModule.h"
 
 #include <dlfcn.h>
 

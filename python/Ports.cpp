@@ -1,6 +1,6 @@
-#include "Ports.h"
+#include "python/Ports.h"
 
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
 
 #include <pybind11/stl.h>
 

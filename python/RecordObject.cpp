@@ -1,8 +1,8 @@
-#include "RecordObject.h"
+#include "python/RecordObject.h"
 
-#include "Timestamps.h"
+#include "python/Timestamps.h"
 
-#include "RecordFile.h"
+#include "record/RecordFile.h"
 #include "record/Timebases.h"
 
 #include <pybind11/numpy.h>
@@ -17,12 +17,7 @@ namespace py = pybind11;
 namespace boardhost {
 namespace {
 
-using instrument::HeaderKey;
-
-const instrument::ScopeBoard &boardOf(const record::Record &record)
-{
-    return record::descriptor(record.board);
-}
+using board::HeaderKey;
 
 py::handle maskedArrayType()
 {
@@ -87,13 +82,13 @@ std::string_view edgeName(record::Edge edge)
 // A header value of the record's board, None where its board's header has no such key.
 py::object headerValue(const record::Record &record, HeaderKey key, std::int32_t value)
 {
-    return boardOf(record).carries(key) ? py::object(py::int_(value)) : py::none();
+    return record.board->carries(key) ? py::object(py::int_(value)) : py::none();
 }
 
 std::string describe(const record::Record &record)
 {
     const std::string channels = record.channels == 1 ? "1 channel" : std::to_string(record.channels) + " channels";
-    return "<boardhost.Record " + std::string(record::boardName(record.board)) + " " + record.timebase + ", "
+    return "<boardhost.Record " + std::string(record.board->name) + " " + record.timebase + ", "
            + channels + ", " + framing::describe(record.reply) + ", captured "
            + record::formatTimestamp(record.captured) + ">";
 }
@@ -119,12 +114,13 @@ py::object RecordObject::b() const
 py::object RecordObject::t() const
 {
     if (!m_t) {
-        const int rows = record::rowCount(m_record.board);
-        const int timebase = record::timebaseIndex(m_record.board, m_record.timebase).value_or(0);
-        py::array_t<double> times(rows);
+        const board::ScopeBoard &scope = *m_record.board;
+        // A record holds one of its board's timebases: the writer and the reader see to it.
+        const int timebase = record::timebaseIndex(scope, m_record.timebase).value_or(0);
+        py::array_t<double> times(scope.samplesPerChannel);
         double *at = times.mutable_data();
-        for (int i = 0; i < rows; ++i)
-            at[i] = record::sampleTime(m_record.board, timebase, i);
+        for (int i = 0; i < scope.samplesPerChannel; ++i)
+            at[i] = record::sampleTime(scope, timebase, i);
         makeReadOnly(times);
         m_t = std::move(times);
     }
@@ -145,7 +141,7 @@ void registerRecord(py::module_ &module)
                   "read-only NumPy masked arrays of uint8: a sample that did not come is masked (an\n"
                   "empty field in the file), and a record that came whole has no mask. t holds each\n"
                   "sample's time in seconds from the first.")
-        .def_property_readonly("board", [](const R &r) { return std::string(record::boardName(r.record().board)); },
+        .def_property_readonly("board", [](const R &r) { return std::string(r.record().board->name); },
                                "The board's name: 'tarnel' or 'borvis'.")
         .def_property_readonly("timebase", [](const R &r) { return r.record().timebase; },
                                "The timebase as its button says it, e.g. '25us/Teil'.")

@@ -9,7 +9,7 @@
 // (the file's empty fields); a record that came whole has no mask.
 #pragma once
 
-#include "Record.h"
+#include "record/Record.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,4 +1,4 @@
-#include "Timestamps.h"
+#include "python/Timestamps.h"
 
 #include <datetime.h>
 

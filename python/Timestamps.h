@@ -1,7 +1,7 @@
 // A record's time as Python has it: an aware datetime in UTC, to the millisecond.
 #pragma once
 
-#include "Record.h"
+#include "record/Record.h"
 
 #include <pybind11/pybind11.h>
 

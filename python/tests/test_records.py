@@ -1,13 +1,12 @@
 """Records from files: load() against the file as the csv module reads it, save() byte for
 byte, the reader's refusals, and arrays that outlive their record."""
-import datetime
 import gc
 
 import numpy as np
 import pytest
 
 import boardhost
-from conftest import boardctl, boardctl_run, record_table
+from conftest import assert_record_is_file, boardctl, boardctl_run, cut_short, record_table
 
 # A capture's options, and how many samples of B to keep of it (None: the whole record).
 CAPTURES = [
@@ -28,45 +27,6 @@ def recorded(boardsim, tmp_path):
         boardctl(board, "capture", "--port", sim.device, "--out", path, *options)
         return path
     return record
-
-
-def cut_short(path, keep_b):
-    """The record with only the first keep_b samples of B, its reply line saying so."""
-    lines = path.read_text().splitlines(keepends=True)
-    data_start = next(i for i, line in enumerate(lines) if line.startswith("index,")) + 1
-    for i in range(data_start + keep_b, len(lines)):
-        lines[i] = lines[i][: lines[i].rindex(",") + 1] + "\n"
-    text = "".join(lines)
-    expected = int(text.split("# reply: ")[1].split(" of ")[1].split()[0])
-    received = expected - (len(lines) - data_start - keep_b)
-    text = text.replace(f"# reply: {expected} of {expected} bytes", f"# reply: {received} of {expected} bytes")
-    short = path.with_name("short.csv")
-    short.write_text(text)
-    return short
-
-
-def assert_record_is_file(record, path):
-    header, rows = record_table(path)
-    assert record.board == header["board"]
-    assert record.timebase == header["timebase"]
-    assert record.seconds_per_sample == float(header["seconds_per_sample"])
-    assert record.captured == datetime.datetime.fromisoformat(header["captured"].replace("Z", "+00:00"))
-    assert record.captured.tzinfo == datetime.timezone.utc
-    assert (record.received, record.expected) == tuple(int(n) for n in header["reply"].split()[::2][:2])
-    assert record.complete == (record.received == record.expected)
-    for key in ("threshold", "level", "head"):
-        assert getattr(record, key) == (int(header[key]) if key in header else None), key
-    assert record.t.dtype == np.float64
-    assert record.t.tolist() == [float(row["time_s"]) for row in rows]
-    for channel in ("a", "b"):
-        column = channel.upper()
-        samples = getattr(record, channel)
-        if column not in rows[0]:
-            assert samples is None
-            continue
-        assert samples.dtype == np.uint8 and isinstance(samples, np.ma.MaskedArray)
-        assert np.ma.getmaskarray(samples).tolist() == [row[column] == "" for row in rows]
-        assert samples.filled(0).tolist() == [int(row[column] or 0) for row in rows]
 
 
 @pytest.mark.parametrize("board,options,keep_b", CAPTURES)
