@@ -4,7 +4,9 @@
 # its own configuration, CPackConfig-python.cmake beside CPackConfig.cmake, which takes the
 # programs' package's settings and changes what differs. It depends on the Python its
 # extension is built for (the ABI: one minor version), on NumPy, and on the programs'
-# package of the same build, whose modules (the spectrum, network ports) it loads.
+# package of the same build, whose modules (the spectrum, network ports) it loads. Its
+# maintainer scripts compile the Python files at install and remove their byte code at
+# removal, as Debian's Python packages do (cmake/debian/python3-boardhost/).
 install(TARGETS boardhost_python LIBRARY DESTINATION ${BOARDHOST_PYTHON_INSTALL_DIR}
         COMPONENT python EXCLUDE_FROM_ALL)
 foreach(file IN LISTS BOARDHOST_PYTHON_FILES)
@@ -14,7 +16,7 @@ endforeach()
 set(BOARDHOST_PYTHON_DEB_NAME python3-boardhost)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BOARDHOST_PYTHON_DEB_NAME} COMPONENT python EXCLUDE_FROM_ALL)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/python3-boardhost.lintian-overrides
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/python3-boardhost/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${BOARDHOST_PYTHON_DEB_NAME}
         COMPONENT python EXCLUDE_FROM_ALL)
 add_dependencies(installables boardhost_python)
@@ -29,6 +31,8 @@ set(CPACK_PACKAGE_FILE_NAME "@BOARDHOST_PYTHON_DEB_NAME@-@PROJECT_VERSION@-Linux
 set(CPACK_INSTALL_CMAKE_PROJECTS "@CMAKE_BINARY_DIR@;@PROJECT_NAME@;python;/")
 set(CPACK_DEBIAN_PACKAGE_SOURCE "@PROJECT_NAME@")
 set(CPACK_DEBIAN_PACKAGE_SECTION "python")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "@PROJECT_SOURCE_DIR@/cmake/debian/python3-boardhost/postinst;@PROJECT_SOURCE_DIR@/cmake/debian/python3-boardhost/prerm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "@python_abi@, python3-numpy, @PROJECT_NAME@ (= @BOARDHOST_PACKAGE_VERSION@)")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Python module for the Tarnel and Borvis scopes and the VARO I/O board")
 set(CPACK_PACKAGE_DESCRIPTION "The module boardhost drives the boards of the boardhost programs from Python
