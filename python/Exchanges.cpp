@@ -1,11 +1,11 @@
 #include "python/Exchanges.h"
 
+#include "python/SignalWakeup.h"
+
 #include <pybind11/pybind11.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <utility>
@@ -43,76 +43,6 @@ sigset_t signalsOfOthers()
         sigdelset(&signals, fault);
     return signals;
 }
-
-// Python's signal wakeup descriptor, taken for a wait of the main thread where the
-// program has none of its own.
-namespace PythonSignals {
-
-bool onMainThread()
-{
-    static const unsigned long mainThread =
-        py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
-    return PyThread_get_thread_ident() == mainThread;
-}
-
-class Wakeup {
-public:
-    // Called with the interpreter lock held, in the main thread.
-    Wakeup()
-    {
-        static const Pipe pipe;
-        if (pipe.readEnd < 0)
-            return;
-        py::object setWakeupFd = py::module_::import("signal").attr("set_wakeup_fd");
-        const int theirs = setWakeupFd(pipe.writeEnd).cast<int>();
-        if (theirs != -1) {
-            setWakeupFd(theirs);
-            return;
-        }
-        m_setWakeupFd = std::move(setWakeupFd);
-        m_readEnd = pipe.readEnd;
-    }
-    ~Wakeup()
-    {
-        if (!m_setWakeupFd)
-            return;
-        // The exception a handler raised stays set for the caller.
-        const py::error_scope raised;
-        try {
-            m_setWakeupFd(-1);
-        } catch (const py::error_already_set &) {
-        }
-    }
-
-    // The end to poll, or -1 when the program keeps its own.
-    int descriptor() const { return m_readEnd; }
-    // Reads what the signals wrote.
-    void drain() const
-    {
-        char bytes[64];
-        while (m_readEnd >= 0 && ::read(m_readEnd, bytes, sizeof bytes) > 0) {
-        }
-    }
-
-private:
-    // Non-blocking, as Python asks of a wakeup descriptor; kept for the process's life.
-    struct Pipe {
-        int readEnd = -1, writeEnd = -1;
-        Pipe()
-        {
-            int ends[2];
-            if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
-                readEnd = ends[0];
-                writeEnd = ends[1];
-            }
-        }
-    };
-    py::object m_setWakeupFd;   // set while our descriptor is Python's
-    int m_readEnd = -1;
-};
-
-} // namespace PythonSignals
-
 } // namespace
 
 Exchanges::Exchanges(std::function<void()> interrupt) : m_interrupt(std::move(interrupt)) {}
@@ -155,12 +85,12 @@ void Exchanges::work()
 
 bool Exchanges::awaitEnd()
 {
-    if (!PythonSignals::onMainThread()) {
+    if (!onMainThread()) {
         py::gil_scoped_release unlocked;
         m_ended.waitUntil(WakeEvent::Clock::time_point::max());
         return true;
     }
-    const PythonSignals::Wakeup wakeup;
+    const SignalWakeup wakeup;
     pollfd watched[] = {{m_ended.handle(), POLLIN, 0}, {wakeup.descriptor(), POLLIN, 0}};
     const int timeoutMs = wakeup.descriptor() < 0 ? int(kSignalCheck.count()) : -1;
     while (!m_ended.isSet()) {
