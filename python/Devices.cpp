@@ -251,8 +251,10 @@ void registerDevices(py::module_ &module)
         .def("close", &DeviceObject::close,
              "close()\n\nCloses the port; a capture of another thread under way is cut short first.\n"
              "Closing a closed device does nothing.")
-        .def("__enter__", [](py::object self) { return self; })
-        .def("__exit__", [](DeviceObject &self, py::args) { self.close(); })
+        .def("__enter__", [](py::object self) { return self; }, "__enter__() -> the device itself")
+        .def(
+            "__exit__", [](DeviceObject &self, py::args) { self.close(); },
+            "__exit__(*exception)\n\nCloses the device; an exception of the with block goes on.")
         .def("__repr__", [](const DeviceObject &self) { return self.repr("Device"); });
 
     py::class_<ScopeObject, DeviceObject>(

@@ -22,4 +22,9 @@ PYBIND11_MODULE(_boardhost, module)
     boardhost::registerAnalysis(module);
     boardhost::registerPorts(module);
     boardhost::registerDevices(module);
+
+    // The names are the package's: boardhost.Record, not boardhost._boardhost.Record.
+    for (const auto &[name, value] : module.attr("__dict__").cast<pybind11::dict>())
+        if (pybind11::hasattr(value, "__module__") && value.attr("__module__").equal(module.attr("__name__")))
+            value.attr("__module__") = "boardhost";
 }
