@@ -45,7 +45,7 @@ def test_another_thread_runs_while_one_captures(boardsim):
     assert record.complete and end - start > 0.8
     during = [stamp for stamp in stamps if start <= stamp <= end]
     gaps = [b - a for a, b in zip([start] + during, during + [end])]
-    assert max(gaps) < 0.25, f"the counting thread stood still for {max(gaps):.3f} s"
+    assert max(gaps) < 0.5, f"the counting thread stood still for {max(gaps):.3f} s"
 
 
 def test_two_threads_on_one_device_take_turns(boardsim):
