@@ -6,7 +6,9 @@ one run on one machine, against boardsim tarnel (25us/Teil, two channels: 4101 b
   import the time `import boardhost` takes beyond NumPy's own import
   memory what one capture leaves allocated, against the bytes of its samples
 
-Prints a table of figures; it asserts nothing. Run it on an optimised build:
+Prints a table of figures; it asserts nothing. boardctl's figures are the difference of two
+runs, and its paced CPU per capture varies by about 0.1 ms from one run to the next. Run it
+on an optimised build:
 
   PYTHONPATH=build-release/python /usr/bin/python3 python/bench/capture_bench.py --bin build-release/bin
 """
@@ -134,7 +136,7 @@ def memory_per_capture(device, count):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", type=pathlib.Path, required=True, help="the build's bin/ with boardsim and boardctl")
-    parser.add_argument("--paced", type=int, default=5, help="paced captures of each (default 5)")
+    parser.add_argument("--paced", type=int, default=10, help="paced captures of each (default 10)")
     parser.add_argument("--fast", type=int, default=200, help="fast captures of each (default 200)")
     args = parser.parse_args()
 
