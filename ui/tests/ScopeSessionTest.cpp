@@ -217,6 +217,29 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              EXPECT_EQ(t.scope->drawn, 1);
              EXPECT_EQ(t.session().shown()->a[0], 1);
          }},
+        {"a capture started before an abandoned one's result comes is not given that result",
+         [&](ScopeSessionTest &t) {
+             saveFirstCapture(t);
+             const std::function<void()> abandons[] = {
+                 [&] { t.session().pickPort(1); },
+                 [&] { files.answer(t.session().recordActions().openRecordAction, file); },
+             };
+             int number = 1;
+             for (const std::function<void()> &abandon : abandons) {
+                 t.script(++number);
+                 t.session().singleShot();
+                 t.session().openAtStart(0);   // the capture has run; its result waits
+                 abandon();
+                 // The next capture starts while that result is still in the event queue.
+                 t.script(++number);
+                 t.session().singleShot();
+                 t.settle();
+                 EXPECT_EQ(t.scope->kept, number);
+                 EXPECT_EQ(t.scope->drawn, number);
+                 EXPECT_EQ(t.session().shown()->a[0], number);
+             }
+             EXPECT_EQ(t.capturesMade(), number);
+         }},
         {"Start runs the timer, whose ticks capture on",
          [&](ScopeSessionTest &t) {
              for (int n = 1; n <= 3; ++n)
