@@ -227,6 +227,7 @@ void VARO::VAROLoad()
     const StartOutcome outcome = m_lineThread.runNow([](SerialLine &line) { return openAtStart(line); });
     // The mark only shows which port the start opened; it starts no port switch.
     (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
+    showComDevices();
     m_line.portOpen = outcome.opened;
     if (!outcome.opened)
         showFlagged(m_portMessageOpen, [&outcome] {
@@ -414,6 +415,11 @@ void VARO::showCaption()
     const PanelState state{m_line.portOpen, devicePathForPort(int(selectedCom())), m_line.lostDevice, m_reply,
                            logFile()};
     setWindowTitle(QString::fromStdString(panelCaption(state)));
+    showComDevices();
+}
+
+void VARO::showComDevices()
+{
     Option1->setToolTip(ui::comDeviceText(int(Com::Com1), portadvice::Language::English));
     Option2->setToolTip(ui::comDeviceText(int(Com::Com2), portadvice::Language::English));
 }

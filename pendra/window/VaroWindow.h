@@ -84,6 +84,8 @@ private:
     // poll's reply did not come whole, and names the file being logged to.
     void showLineState(const ui::LineState &line);
     void showCaption();
+    // The COM buttons' tooltips: the device each COM means now.
+    void showComDevices();
     Com selectedCom() const;
     // A poll's readings go into the history; a log that could not go on stops.
     void recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
