@@ -1,12 +1,12 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
 // switches and "Ports…", scroll bars, the poll tick, closing and logging from the window.
+#include "ChoosePort.h"
 #include "ModeString.h"
 #include "NoLogFile.h"
 #include "OptionGroups.h"
 #include "PanelFixture.h"
 #include "PictureBox.h"
 #include "PortChoices.h"
-#include "PortsDialog.h"
 #include "ReadingsCsv.h"
 #include "Record.h"
 #include "ScriptedFiles.h"
@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,21 +209,8 @@ TEST_F(VaroWindowTest, APortsChoiceForTheSelectedComOpensItAgainAndTheTooltipsNa
     EXPECT_EQ(child<QRadioButton>("Option1")->toolTip(), com1);
     EXPECT_EQ(child<QRadioButton>("Option2")->toolTip(), com2);
 
-    // Chooses `device` for COMn in the dialog and confirms it.
     const auto choose = [&](int port, const QString &device) {
-        bool chosen = false;
-        QTimer chooser;
-        chooser.callOnTimeout([&] {
-            auto *dialog = dynamic_cast<ui::PortsDialog *>(QApplication::activeModalWidget());
-            if (!dialog || chosen)
-                return;
-            chosen = true;
-            dialog->deviceField(port).setCurrentText(device);
-            dialog->accept();
-        });
-        chooser.start(10);
-        child<QAction>("ports")->trigger();
-        EXPECT_TRUE(chosen) << "no dialog came";
+        EXPECT_TRUE(ui::choosePort(*child<QAction>("ports"), port, device)) << "no dialog came";
         settle();
     };
     // The port's opening and closing since `mark`; polls may run while the dialog is open.

@@ -2,6 +2,7 @@
 // scripted line: its events (a tick, Start, Stopp, Single shot, a port change, a record
 // opened from a file, a new device for the marked port, closing) with and without a
 // capture under way.
+#include "ChoosePort.h"
 #include "Guard.h"
 #include "LineIdle.h"
 #include "ModeString.h"
@@ -322,7 +323,7 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              EXPECT_EQ(t.scope->drawn, 3);
              EXPECT_EQ(t.capturesMade(), 3);
          }},
-        {"a new device for the marked port opens it again and abandons the capture",
+        {"a new device for the marked port, chosen under Ports…, opens it again and abandons the capture",
          [&](ScopeSessionTest &t) {
              EXPECT_TRUE(t.scope->status->text().startsWith(QString::fromStdString("Com1: " + devicePathForPort(1))));
              t.line.answers.assign(5, 2);
@@ -330,11 +331,16 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              t.session().singleShot();
              ASSERT_TRUE(t.waitUntilHeld());
              const std::size_t mark = t.line.calls.size();
-             ui::rememberPort(1, QStringLiteral("/dev/serial/by-id/usb-adapter"));
-             t.session().reopenPort();
+             QAction &ports = *t.scope->findChild<QAction *>(QStringLiteral("ports"));
+             // The other port's device changes nothing here.
+             ASSERT_TRUE(ui::choosePort(ports, 2, QStringLiteral("/dev/serial/by-id/usb-other")));
+             EXPECT_EQ(t.line.calls.size(), mark);
+             EXPECT_TRUE(t.session().capturing());
+             ASSERT_TRUE(ui::choosePort(ports, 1, QStringLiteral("/dev/serial/by-id/usb-adapter")));
              t.line.release();
              t.settle();
              ui::rememberPort(1, QString());
+             ui::rememberPort(2, QString());
              const std::vector<SerialCall> after(t.line.calls.begin() + std::ptrdiff_t(mark),
                                                  t.line.calls.end());
              ASSERT_FALSE(after.empty());
