@@ -40,6 +40,7 @@ struct CommandRule {
     std::string_view summary;
     std::string_view usage;      // after a usage error
     std::string_view exits;      // its exit statuses, as its help lists them
+    bool records;                // writes or reads record files
 };
 
 // Each command's exit statuses, for its own help; the program's help lists them all.
@@ -91,41 +92,41 @@ const CommandRule kCommands[] = {
      "usage: boardctl tarnel capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
      "                               [--channels 1|2] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
      "                               [--measure] [--timeout MS] [-q]\n",
-     kCaptureExits},
+     kCaptureExits, true},
     {kBorvis, "borvis capture", "borvis capture [OPTION]...", "borvis capture",
      "capture records from the Borvis scope board (38400 baud)",
      "usage: boardctl borvis capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
      "                               [--level 0..255] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
      "                               [--measure] [--timeout MS] [-q]\n",
-     kCaptureExits},
+     kCaptureExits, true},
     {kRead, "varo read", "varo read [OPTION]...", "varo read",
      "poll the VARO board's inputs, one CSV row per poll (19200 baud)",
      "usage: boardctl varo read [--port P] [--count N] [--every S] [--duration S] [--out PATH] [--timeout MS]\n"
      "                          [--dout BYTE] [-q]\n",
-     kReadExits},
+     kReadExits, false},
     {kWrite, "varo write", "varo write [OPTION]...", "varo write", "set the VARO board's outputs",
      "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n",
-     kWriteExits},
+     kWriteExits, false},
     {kMeasure, "measure", "measure FILE...", "measure FILE...",
      "print the measurement rows of record files ('-': one from\n"
      "standard input); with several files a first column names the\n"
      "file of each row",
      "usage: boardctl measure [-q] FILE...\n",
-     kMeasureExits},
+     kMeasureExits, true},
     {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
      "print the spectrum of a record file ('-': from standard input),\n"
      "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
      "for one channel), levels in dB relative to a full-scale sine\n"
      "(0 to 255)",
      "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH] [-q]\n",
-     kSpectrumExits},
+     kSpectrumExits, true},
     {kPorts, "ports", "ports [--json]", "ports",
      "list the serial ports a board could be on: device, COMn\n"
      "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
      "serial number, under a header row on a terminal (--json: as a\n"
      "JSON array)",
      "usage: boardctl ports [--json] [-q]\n",
-     kPortsExits},
+     kPortsExits, false},
 };
 
 std::string unknownCommand(std::string_view word)
@@ -255,6 +256,36 @@ std::optional<std::string> setTimeout(Command &command, std::string_view value)
     return std::nullopt;
 }
 
+std::optional<std::string> setTimebase(Command &command, std::string_view value)
+{
+    const record::Board board = *scopeBoard(command.action);
+    const std::optional<int> index = findTimebase(board, value);
+    if (!index)
+        return text::quoted(value) + " is not a timebase of " + std::string(record::boardName(board)) + " ("
+               + timebaseList(board) + ")";
+    command.scope.timebase = *index;
+    return std::nullopt;
+}
+
+std::optional<std::string> setCount(Command &command, std::string_view value)
+{
+    const std::optional<int> count = parseWhole(value);
+    if (!count)
+        return text::quoted(value) + " is not a whole number 0 or more";
+    command.run.count = *count;
+    return std::nullopt;
+}
+
+std::optional<std::string> setDuration(Command &command, std::string_view value)
+{
+    return setSeconds(command.run.durationSeconds.emplace(), value);
+}
+
+std::optional<std::string> setDout(Command &command, std::string_view value)
+{
+    return setByte(command.varo.dout, value, "a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)");
+}
+
 std::optional<std::string> setOut(Command &command, std::string_view value)
 {
     if (value.empty())
@@ -275,18 +306,14 @@ const std::vector<OptionRule> &optionTable()
              c.run.port = v;
              return std::nullopt;
          }},
-        {"--timebase", "T", {kTarnel, kBorvis},
+        {"--timebase", "T", {kTarnel},
          "time per division as the window shows it (25us/Teil, 75ms/T.)\n"
-         "or short (25us, 75ms); default the first: tarnel 25us, borvis 50us",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const record::Board board = *scopeBoard(c.action);
-             const std::optional<int> index = findTimebase(board, v);
-             if (!index)
-                 return text::quoted(v) + " is not a timebase of " + std::string(record::boardName(board)) + " ("
-                        + timebaseList(board) + ")";
-             c.scope.timebase = *index;
-             return std::nullopt;
-         }},
+         "or short (25us, 75ms); default 25us",
+         setTimebase},
+        {"--timebase", "T", {kBorvis},
+         "time per division as the window shows it (50us/Teil, 50ms/Teil)\n"
+         "or short (50us, 50ms); default 50us",
+         setTimebase},
         {"--source", "a|b|ext", {kTarnel, kBorvis},
          "trigger source: channel A, channel B or the external input\n"
          "(default a)",
@@ -311,14 +338,14 @@ const std::vector<OptionRule> &optionTable()
                  return text::quoted(v) + " is not rising or falling";
              return std::nullopt;
          }},
-        {"--channels", "1|2", {kTarnel}, "tarnel: channel A only, or A and B (default 2)",
+        {"--channels", "1|2", {kTarnel}, "channel A only, or A and B (default 2)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              if (v != "1" && v != "2")
                  return text::quoted(v) + " is not 1 or 2";
              c.scope.channels = v == "1" ? 1 : 2;
              return std::nullopt;
          }},
-        {"--level", "0..255", {kBorvis}, "borvis: trigger level (default 123)",
+        {"--level", "0..255", {kBorvis}, "trigger level (default 123)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const std::optional<int> level = parseInRange(v, 0, 255);
              if (!level)
@@ -326,15 +353,8 @@ const std::vector<OptionRule> &optionTable()
              c.scope.level = *level;
              return std::nullopt;
          }},
-        {"--count", "N", {kTarnel, kBorvis, kRead},
-         "number of captures or polls (default 1; 0 = until interrupted)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const std::optional<int> count = parseWhole(v);
-             if (!count)
-                 return text::quoted(v) + " is not a whole number 0 or more";
-             c.run.count = *count;
-             return std::nullopt;
-         }},
+        {"--count", "N", {kTarnel, kBorvis}, "number of captures (default 1; 0 = until interrupted)", setCount},
+        {"--count", "N", {kRead}, "number of polls (default 1; 0 = until interrupted)", setCount},
         {"--every", "S", {kTarnel, kBorvis},
          "at least S seconds (decimal) from one request's start to the\n"
          "next (default 0)",
@@ -343,10 +363,14 @@ const std::vector<OptionRule> &optionTable()
          "at least S seconds (decimal) from one request's start to the\n"
          "next (default 0.5)",
          [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
-        {"--duration", "S", {kTarnel, kBorvis, kRead},
-         "no capture or poll starts later than S seconds (decimal) after\n"
-         "the first: bounds a --count 0 run by time",
-         [](Command &c, std::string_view v) { return setSeconds(c.run.durationSeconds.emplace(), v); }},
+        {"--duration", "S", {kTarnel, kBorvis},
+         "no capture starts later than S seconds (decimal) after the\n"
+         "first: bounds a --count 0 run by time",
+         setDuration},
+        {"--duration", "S", {kRead},
+         "no poll starts later than S seconds (decimal) after the first:\n"
+         "bounds a --count 0 run by time",
+         setDuration},
         {"--out", "PATTERN", {kTarnel, kBorvis},
          "one record file per capture; {n} becomes the capture number\n"
          "from 000001, {time} the capture time (20261216T145502.123Z).\n"
@@ -375,7 +399,7 @@ const std::vector<OptionRule> &optionTable()
              return std::nullopt;
          }},
         {"--window", "W", {kSpectrum},
-         "spectrum: the window function, hann (default), rect, hamming or\n"
+         "the window function, hann (default), rect, hamming or\n"
          "blackman-harris",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
@@ -389,24 +413,22 @@ const std::vector<OptionRule> &optionTable()
          "time plus 2000)",
          setTimeout},
         {"--timeout", "MS", {kRead}, "read time-out in milliseconds (default 300)", setTimeout},
-        {"--dout", "BYTE", {kRead, kWrite},
-         "varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
-         "varo read writes them before each poll only when given",
-         [](Command &c, std::string_view v) {
-             return setByte(c.varo.dout, v, "a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)");
-         }},
-        {"--aout-a", "0..255", {kWrite}, "varo write: analog output A (0.02 V per step)",
+        {"--dout", "BYTE", {kRead},
+         "the eight digital outputs, as 5, 0x05 or 0b00000101, written\n"
+         "before each poll; left as they are unless given",
+         setDout},
+        {"--dout", "BYTE", {kWrite}, "the eight digital outputs, as 5, 0x05 or 0b00000101", setDout},
+        {"--aout-a", "0..255", {kWrite}, "analog output A (0.02 V per step)",
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
-        {"--aout-b", "0..255", {kWrite}, "varo write: analog output B",
+        {"--aout-b", "0..255", {kWrite}, "analog output B",
          [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
-        {"--json", "", {kPorts}, "ports: the list as a JSON array",
+        {"--json", "", {kPorts}, "the list as a JSON array",
          [](Command &c, std::string_view) -> std::optional<std::string> {
              c.json = true;
              return std::nullopt;
          }},
         {kQuietNames, "", {kTarnel, kBorvis, kRead, kWrite, kMeasure, kSpectrum, kPorts},
-         "no progress line and no warnings (such as a reply short): only\n"
-         "errors; before the command or after it",
+         "only errors on standard error; before the command or after it",
          [](Command &c, std::string_view) -> std::optional<std::string> {
              c.quiet = true;
              return std::nullopt;
@@ -471,13 +493,22 @@ std::string commandsOf(const OptionRule &rule)
     return words + ":\n";
 }
 
+// "spectrum: " before the description of an option of one command only, in the help of
+// all commands; an option with rules for several commands has its line of them instead.
+std::string onlyCommandOf(const OptionRule &rule)
+{
+    if (rule.actions.size() != 1 || !commandsOf(rule).empty())
+        return {};
+    return std::string(commandRule(rule.actions.front())->words) + ": ";
+}
+
 // The rows of one command's options, or with no command of all of them.
 std::string optionRows(const std::optional<Action> &of)
 {
     std::string rows;
     for (const OptionRule &rule : optionTable()) {
         if (!of)
-            rows += helpRow(helpTerm(rule), commandsOf(rule) + std::string(rule.help));
+            rows += helpRow(helpTerm(rule), commandsOf(rule) + onlyCommandOf(rule) + std::string(rule.help));
         else if (std::find(rule.actions.begin(), rule.actions.end(), *of) != rule.actions.end())
             rows += helpRow(helpTerm(rule), rule.help);
     }
@@ -505,8 +536,8 @@ std::string commandHelp(const CommandRule &rule)
                 "a row holds the columns that a capture's --measure prints.\n\n";
     help += "Options:\n" + optionRows(rule.action);
     help += helpRow("-h, --help", "show this help and exit");
-    return help + "\nExit status:\n" + std::string(rule.exits)
-           + "\nSee 'boardctl --help' for the record format and examples.\n";
+    return help + "\nExit status:\n" + std::string(rule.exits) + "\nSee 'boardctl --help' for "
+           + (rule.records ? "the record format and examples.\n" : "the other commands and examples.\n");
 }
 
 // ---- parsing ---------------------------------------------------------------------------
@@ -826,9 +857,10 @@ std::string helpText()
             "dout, aout-a, aout-b.\n"
             "\n"
             "A progress line (\"capture 3/10: 2048/4101 bytes\") is shown only when standard error\n"
-            "is a terminal. Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the\n"
-            "files already written stay, a log keeps every row written, and a capture cut short\n"
-            "leaves no file.\n"
+            "is a terminal; -q leaves it out with every warning (such as a reply short).\n"
+            "Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the files already\n"
+            "written stay, a log keeps every row written, and a capture cut short leaves no\n"
+            "file.\n"
             "\n";
     help += kExitStatus;
     help += "\n"
