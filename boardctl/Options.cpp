@@ -445,6 +445,12 @@ const OptionRule &quietRule()
 
 // ---- help ------------------------------------------------------------------------------
 
+// A command's usage line after "Usage: " or "or:  ": -q may stand before the command.
+std::string usageLine(const CommandRule &rule)
+{
+    return "boardctl [-q] " + std::string(rule.synopsis) + "\n";
+}
+
 constexpr std::size_t kHelpColumn = 20;
 
 // "  --port P          COM1, ..." with the description's further lines under its first.
@@ -530,7 +536,7 @@ std::string commandHelp(const CommandRule &rule)
 {
     std::string summary(rule.summary);
     summary[0] = char(summary[0] - 'a' + 'A');
-    std::string help = "Usage: boardctl " + std::string(rule.synopsis) + "\n" + summary + ".\n\n";
+    std::string help = "Usage: " + usageLine(rule) + summary + ".\n\n";
     if (rule.action == kMeasure)
         help += "Every file is read as strictly as the windows open it before any row is printed;\n"
                 "a row holds the columns that a capture's --measure prints.\n\n";
@@ -824,7 +830,7 @@ std::string helpText(const std::string &command)
         if (rule.words == command)
             return commandHelp(rule);
         if (rule.words.starts_with(command + " "))
-            group += "  or:  boardctl " + std::string(rule.synopsis) + "\n";
+            group += "  or:  " + usageLine(rule);
     }
     group.replace(0, 7, "Usage: ");
     return group + "Try 'boardctl " + command + " COMMAND --help' for the options of each.\n";
@@ -834,7 +840,7 @@ std::string helpText()
 {
     std::string help;
     for (const CommandRule &rule : kCommands)
-        help += (help.empty() ? "Usage: boardctl " : "  or:  boardctl ") + std::string(rule.synopsis) + "\n";
+        help += (help.empty() ? "Usage: " : "  or:  ") + usageLine(rule);
     help += "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
             "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
             "\n"

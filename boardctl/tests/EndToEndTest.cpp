@@ -767,7 +767,7 @@ TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
 
     const Outcome help = runBoardctl({"varo", "read", "--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: boardctl varo read [OPTION]...\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: boardctl [-q] varo read [OPTION]...\n")) << help.out;
     EXPECT_EQ(runBoardctl({"-V"}).out, runBoardctl({"--version"}).out);
     EXPECT_TRUE(runBoardctl({"-V"}).out.starts_with("boardctl "));
 }
