@@ -1,6 +1,7 @@
 #include "MeasureRows.h"
 
 #include "CsvNumber.h"
+#include "Fourier.h"
 #include "Quantities.h"
 
 #include <array>
@@ -53,6 +54,14 @@ std::string measureRow(const record::Record &record, bool withB)
             for (int q = group.first; q < group.end; ++q)
                 row += ',' + csvNumber(values[channel][std::size_t(q)]);
     return row;
+}
+
+std::optional<std::string> missingFundamental()
+{
+    std::string whyNot;
+    if (measure::spectraAvailable(whyNot))
+        return std::nullopt;
+    return "no fundamental_hz: spectra are not available: " + whyNot;
 }
 
 } // namespace boardctl

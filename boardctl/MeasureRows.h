@@ -12,6 +12,7 @@
 
 #include "Record.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,8 @@ std::string measureHeader(bool withB);
 std::string csvField(std::string_view text);
 // Channel B's fields are empty when the record has none but withB asks for them.
 std::string measureRow(const record::Record &record, bool withB);
+// Why the rows' fundamental_hz fields stay empty, when this program can take no spectra
+// (its spectrum module missing or damaged): for a warning before the first row.
+std::optional<std::string> missingFundamental();
 
 } // namespace boardctl

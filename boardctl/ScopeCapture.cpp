@@ -151,6 +151,9 @@ int runScopeCapture(const Command &command, Console &console)
         return kExitPortNotOpen;
     session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(board, command.scope.timebase)));
     output.open();
+    if (command.run.measure)
+        if (const std::optional<std::string> why = missingFundamental())
+            console.warning(*why);
     // Back to back, a capture's output is written while the next capture runs; with a
     // pause between captures, at once, so that it never waits for the pause.
     const bool backToBack = command.run.everySeconds <= 0;
