@@ -1092,10 +1092,10 @@ TEST_F(BoardctlTest, NamesFromOutsideReachNoTerminalAndNoJsonUnescaped)
     expectNoControls(text.out);
     EXPECT_NE(text.out.find(deviceShown + " "), std::string::npos) << text.out;
     const std::string json = path("ports.json");
-    const Outcome read = runShell(std::string(BOARDCTL_PATH) + " ports --json > " + json
-                                  + " && python3 -c 'import json, sys; print(json.dumps([p[\"device\"] for p in "
-                                    "json.load(open(sys.argv[1], encoding=\"utf-8\")) "
-                                    "if p[\"device\"].startswith(sys.argv[2])]))' "
+    const Outcome read = runShell(std::string(BOARDCTL_PATH) + " ports --json > " + json + " && '" BOARDHOST_PYTHON
+                                  "' -c 'import json, sys; print(json.dumps([p[\"device\"] for p in "
+                                  "json.load(open(sys.argv[1], encoding=\"utf-8\")) "
+                                  "if p[\"device\"].startswith(sys.argv[2])]))' "
                                   + json + " " + m_dir.string());
     ::unsetenv("SERIAL_COM2");
     ::unsetenv("SERIAL_COM3");
