@@ -259,6 +259,7 @@ int VARO::outputByte() const
 void VARO::showCom(Com com)
 {
     (com == Com::Com1 ? Option1 : Option2)->setChecked(true);
+    showComDevices();
 }
 
 void VARO::historyGrew(Timestamp time)
@@ -274,6 +275,11 @@ void VARO::showLogging(bool logging)
 void VARO::showState(const PanelState &state)
 {
     setWindowTitle(QString::fromStdString(panelCaption(state)));
+    showComDevices();
+}
+
+void VARO::showComDevices()
+{
     Option1->setToolTip(ui::comDeviceText(int(Com::Com1), portadvice::Language::English));
     Option2->setToolTip(ui::comDeviceText(int(Com::Com2), portadvice::Language::English));
 }

@@ -86,6 +86,8 @@ private:
     // poll's reply did not come whole, and names the file being logged to; the port
     // buttons' tooltips name their devices.
     void showState(const PanelState &state) override;
+    // The COM buttons' tooltips: the device each COM means now, from the start on.
+    void showComDevices();
 
     PanelSession m_session;
     std::function<void(Timestamp)> m_historyPolled;
