@@ -26,9 +26,7 @@ bool BoardSession::open(const std::string &portName, std::string_view board, std
 
 std::string BoardSession::replyProblem(const record::Reply &reply) const
 {
-    if (reply.received == 0 && !reply.moreFollowed)
-        return "no reply from the board on " + text::printable(m_device->device(), text::kWhole);
-    return (reply.received < reply.expected ? "reply short: " : "reply too long: ") + framing::describe(reply);
+    return m_device->replyProblem(reply);
 }
 
 void BoardSession::reportDiagnostics()
