@@ -8,18 +8,18 @@
 
 namespace boardctl {
 
-BoardSession::BoardSession(Console &console_)
-    : m_port(m_diagnostics), console(console_), line(m_port), framed(line), exchanger(console_)
+BoardSession::BoardSession(Console &console_) : console(console_), exchanger(console_)
 {
 }
 
-bool BoardSession::open(const std::string &portName, const LineSettings &settings)
+bool BoardSession::open(const std::string &portName, std::string_view board, std::optional<int> timeoutMs)
 {
-    if (const std::optional<std::string> whyNot = openPort(m_port, portName, settings, m_diagnostics)) {
-        console.message(*whyNot);
+    try {
+        m_device = device::Device::open(board, portName, timeoutMs);
+    } catch (const device::PortError &error) {
+        console.message(error.what());
         return false;
     }
-    m_device = m_port.device();
     reportDiagnostics();
     return true;
 }
@@ -27,14 +27,13 @@ bool BoardSession::open(const std::string &portName, const LineSettings &setting
 std::string BoardSession::replyProblem(const record::Reply &reply) const
 {
     if (reply.received == 0 && !reply.moreFollowed)
-        return "no reply from the board on " + text::printable(m_device, text::kWhole);
+        return "no reply from the board on " + text::printable(m_device->device(), text::kWhole);
     return (reply.received < reply.expected ? "reply short: " : "reply too long: ") + framing::describe(reply);
 }
 
 void BoardSession::reportDiagnostics()
 {
-    const std::string text = m_diagnostics.str();
-    m_diagnostics.str("");
+    const std::string text = m_device->takeDiagnostics();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -57,7 +56,6 @@ int BoardSession::repeat(const RunOptions &run, const std::string &what, const E
     int status = kExitOk;
     for (int number = 1; run.count == 0 || number <= run.count; ++number) {
         const Clock::time_point start = Clock::now();
-        line.resetCounts();
         const record::Reply reply = exchange(number);
         reportDiagnostics();
         if (!reply.complete()) {

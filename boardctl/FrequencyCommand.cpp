@@ -7,15 +7,15 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
-#include "FileMessages.h"
-#include "FrequencyRows.h"
+#include "device/FileMessages.h"
+#include "analysis/SpectrumTable.h"
 #include "Platform.h"
 #include "RecordInput.h"
 #include "StandardOutput.h"
 
 #include "AtomicFile.h"
 #include "Fourier.h"
-#include "RecordFile.h"
+#include "record/RecordFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +23,9 @@
 
 namespace boardctl {
 namespace {
+
+using device::pathText;
+using device::recordErrorText;
 
 // Whether `out` is the file the record is read from: the same file, by whatever name or
 // link, not only by the same name.
@@ -71,7 +74,7 @@ int runSpectrum(const Command &command, Console &console)
         console.message(recordErrorText(error));
         return kExitFileError;
     }
-    const SpectrumTable table = spectrumTable(loaded, command.window);
+    const analysis::Spectrum table = analysis::spectrum(loaded, command.window);
     const std::string channels = loaded.b.empty() ? "A" : "AB";
     if (table.withoutSpectrum == channels) {
         console.message("no spectrum of " + pathText(input) + ": " + tooFewSamples(loaded, channels));
@@ -82,7 +85,7 @@ int runSpectrum(const Command &command, Console &console)
                         + tooFewSamples(loaded, std::string(1, channel)) + "; its column stays empty");
 
     std::string text;
-    for (const std::string &row : table.rows)
+    for (const std::string &row : analysis::spectrumRows(table))
         text += row + '\n';
     if (command.run.out.empty())
         writeStandardOutput(text);

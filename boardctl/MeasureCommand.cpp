@@ -7,12 +7,13 @@
 
 #include "Console.h"
 #include "ExitStatus.h"
-#include "FileMessages.h"
-#include "MeasureRows.h"
+#include "device/FileMessages.h"
+#include "analysis/CsvNumber.h"
+#include "analysis/MeasureColumns.h"
 #include "OutputFiles.h"
 #include "RecordInput.h"
 
-#include "RecordFile.h"
+#include "record/RecordFile.h"
 
 #include "Quoted.h"
 
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace boardctl {
+
+using analysis::csvField;
+using analysis::measureHeader;
+using analysis::measureRow;
+using device::recordErrorText;
 
 int runMeasure(const Command &command, Console &console)
 {

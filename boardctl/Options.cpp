@@ -2,11 +2,11 @@
 // each command from the tables below; each option's rule checks and applies its value.
 #include "Options.h"
 
-#include "TimebaseNames.h"
+#include "board/CaptureOptions.h"
+#include "registry/Registry.h"
 
 #include "Decimal.h"
 #include "Quoted.h"
-
 
 #include <CLI/CLI.hpp>
 
@@ -23,8 +23,7 @@ namespace {
 constexpr int kMaxTimeoutMs = 3'600'000;
 constexpr double kMaxSeconds = 1e7;
 
-constexpr Action kTarnel = Action::TarnelCapture;
-constexpr Action kBorvis = Action::BorvisCapture;
+constexpr Action kScope = Action::ScopeCapture;
 constexpr Action kRead = Action::VaroRead;
 constexpr Action kWrite = Action::VaroWrite;
 constexpr Action kMeasure = Action::Measure;
@@ -34,12 +33,13 @@ constexpr Action kPorts = Action::Ports;
 // The commands: their words, how the help lists them and their short usage.
 struct CommandRule {
     Action action;
-    std::string_view words;      // "tarnel capture"
-    std::string_view synopsis;   // after "boardctl " in the help's usage lines
-    std::string_view listed;     // the name in the help's list of commands
-    std::string_view summary;
-    std::string_view usage;      // after a usage error
+    std::string words;      // "tarnel capture"
+    std::string synopsis;   // after "boardctl " in the help's usage lines
+    std::string listed;     // the name in the help's list of commands
+    std::string summary;
+    std::string usage;      // after a usage error
     std::string_view exits;      // its exit statuses, as its help lists them
+    const board::ScopeBoard *scopeBoard = nullptr;   // a capture's board
 };
 
 // Each command's exit statuses, for its own help; the program's help lists them all.
@@ -83,60 +83,114 @@ constexpr std::string_view kPortsExits =
     "  2    usage error\n"
     "  4    standard output could not be written\n";
 
+// The scope boards' names joined for a sentence: "tarnel, borvis" or "Tarnel and Borvis".
+std::string joinedNames(bool titles, std::string_view last)
+{
+    std::string names;
+    const auto boards = registry::scopeBoards();
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        std::string name(boards[i]->name);
+        if (titles)
+            name[0] = char(name[0] - 'a' + 'A');
+        names += (i == 0 ? "" : i + 1 == boards.size() ? std::string(last) : std::string(", ")) + name;
+    }
+    return names;
+}
+
+// "38400" of ",38400,N,8,1".
+std::string_view baudOf(std::string_view lineMode)
+{
+    lineMode.remove_prefix(1);
+    return lineMode.substr(0, lineMode.find(','));
+}
+
+// The capture options that only some boards take, as a usage line shows them.
+const std::vector<std::pair<std::string_view, std::string_view>> &scopeOnlyOptions()
+{
+    static const std::vector<std::pair<std::string_view, std::string_view>> options{
+        {"channels", "[--channels 1|2]"}, {"level", "[--level 0..255]"}};
+    return options;
+}
+
+// A scope board's capture command, from its descriptor.
+CommandRule captureRule(const board::ScopeBoard &scope)
+{
+    const std::string words = std::string(scope.name) + " capture";
+    std::string title(scope.name);
+    title[0] = char(title[0] - 'a' + 'A');
+    const std::string prefix = "usage: boardctl " + words + " ";
+    const std::string indent(prefix.size(), ' ');
+    std::string own;
+    for (const auto &[setting, usage] : scopeOnlyOptions())
+        if (board::hasOption(scope, setting))
+            own += std::string(usage) + " ";
+    return {kScope,
+            words,
+            words + " [OPTION]...",
+            words,
+            "capture records from the " + title + " scope board (" + std::string(baudOf(scope.lineMode)) + " baud)",
+            prefix + "[--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n" + indent + own
+                + "[--count N] [--every S] [--duration S] [--out PATTERN]\n" + indent
+                + "[--measure] [--timeout MS] [-q]\n",
+            kCaptureExits,
+            &scope};
+}
+
 // A new command is one line here, one function in Commands.h and its options' entries
-// below.
-const CommandRule kCommands[] = {
-    {kTarnel, "tarnel capture", "tarnel capture [OPTION]...", "tarnel capture",
-     "capture records from the Tarnel scope board (38400 baud)",
-     "usage: boardctl tarnel capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
-     "                               [--channels 1|2] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
-     "                               [--measure] [--timeout MS] [-q]\n",
-     kCaptureExits},
-    {kBorvis, "borvis capture", "borvis capture [OPTION]...", "borvis capture",
-     "capture records from the Borvis scope board (38400 baud)",
-     "usage: boardctl borvis capture [--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n"
-     "                               [--level 0..255] [--count N] [--every S] [--duration S] [--out PATTERN]\n"
-     "                               [--measure] [--timeout MS] [-q]\n",
-     kCaptureExits},
-    {kRead, "varo read", "varo read [OPTION]...", "varo read",
-     "poll the VARO board's inputs, one CSV row per poll (19200 baud)",
-     "usage: boardctl varo read [--port P] [--count N] [--every S] [--duration S] [--out PATH] [--timeout MS]\n"
-     "                          [--dout BYTE] [-q]\n",
-     kReadExits},
-    {kWrite, "varo write", "varo write [OPTION]...", "varo write", "set the VARO board's outputs",
-     "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n",
-     kWriteExits},
-    {kMeasure, "measure", "measure FILE...", "measure FILE...",
-     "print the measurement rows of record files ('-': one from\n"
-     "standard input); with several files a first column names the\n"
-     "file of each row",
-     "usage: boardctl measure [-q] FILE...\n",
-     kMeasureExits},
-    {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
-     "print the spectrum of a record file ('-': from standard input),\n"
-     "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
-     "for one channel), levels in dB relative to a full-scale sine\n"
-     "(0 to 255)",
-     "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH] [-q]\n",
-     kSpectrumExits},
-    {kPorts, "ports", "ports [--json]", "ports",
-     "list the serial ports a board could be on: device, COMn\n"
-     "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
-     "serial number, under a header row on a terminal (--json: as a\n"
-     "JSON array)",
-     "usage: boardctl ports [--json] [-q]\n",
-     kPortsExits},
-};
+// below; a new scope board needs none of them.
+const std::vector<CommandRule> &commandTable()
+{
+    static const std::vector<CommandRule> table = [] {
+        std::vector<CommandRule> rules;
+        for (const board::ScopeBoard *scope : registry::scopeBoards())
+            rules.push_back(captureRule(*scope));
+        for (CommandRule rule : std::initializer_list<CommandRule>{
+            {kRead, "varo read", "varo read [OPTION]...", "varo read",
+             "poll the VARO board's inputs, one CSV row per poll (19200 baud)",
+             "usage: boardctl varo read [--port P] [--count N] [--every S] [--duration S] [--out PATH] [--timeout MS]\n"
+             "                          [--dout BYTE] [-q]\n",
+             kReadExits},
+            {kWrite, "varo write", "varo write [OPTION]...", "varo write", "set the VARO board's outputs",
+             "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n",
+             kWriteExits},
+            {kMeasure, "measure", "measure FILE...", "measure FILE...",
+             "print the measurement rows of record files ('-': one from\n"
+             "standard input); with several files a first column names the\n"
+             "file of each row",
+             "usage: boardctl measure [-q] FILE...\n",
+             kMeasureExits},
+            {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
+             "print the spectrum of a record file ('-': from standard input),\n"
+             "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
+             "for one channel), levels in dB relative to a full-scale sine\n"
+             "(0 to 255)",
+             "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH] [-q]\n",
+             kSpectrumExits},
+            {kPorts, "ports", "ports [--json]", "ports",
+             "list the serial ports a board could be on: device, COMn\n"
+             "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
+             "serial number, under a header row on a terminal (--json: as a\n"
+             "JSON array)",
+             "usage: boardctl ports [--json] [-q]\n",
+             kPortsExits},
+        })
+            rules.push_back(std::move(rule));
+        return rules;
+    }();
+    return table;
+}
 
 std::string unknownCommand(std::string_view word)
 {
-    return "unknown command " + text::quoted(word) + " (tarnel, borvis, varo, measure, spectrum or ports)";
+    return "unknown command " + text::quoted(word) + " (" + joinedNames(false, ", ")
+           + ", varo, measure, spectrum or ports)";
 }
 
-const CommandRule *commandRule(Action action)
+// The rule of a command; a capture's by its board.
+const CommandRule *commandRule(Action action, const board::ScopeBoard *scope = nullptr)
 {
-    for (const CommandRule &rule : kCommands)
-        if (rule.action == action)
+    for (const CommandRule &rule : commandTable())
+        if (rule.action == action && rule.scopeBoard == scope)
             return &rule;
     return nullptr;
 }
@@ -144,7 +198,7 @@ const CommandRule *commandRule(Action action)
 std::string allUsages()
 {
     std::string usages;
-    for (const CommandRule &rule : kCommands)
+    for (const CommandRule &rule : commandTable())
         usages += rule.usage;
     return usages + "       boardctl --help | --version\n";
 }
@@ -218,9 +272,56 @@ struct OptionRule {
     std::string_view names;       // as CLI11 takes them: "--port", "-q,--quiet"
     std::string_view valueName;   // "P"; empty for a flag, which takes no value
     std::vector<Action> actions;
-    std::string_view help;        // the help's description, lines after the first indented
+    std::string help;             // the help's description, lines after the first indented
     Apply apply;
+    // A capture option (board/CaptureOptions.h), which a scope's command has only where
+    // its board takes it.
+    std::string_view setting = {};
 };
+
+// Whether the command of `rule` (a capture's of its board) has the option.
+bool takes(const OptionRule &option, Action action, const board::ScopeBoard *scope)
+{
+    return std::find(option.actions.begin(), option.actions.end(), action) != option.actions.end()
+           && (option.setting.empty() || !scope || board::hasOption(*scope, option.setting));
+}
+
+// A capture option's value, by the board's rules.
+Apply captureOption(std::string_view setting)
+{
+    return [setting](Command &c, std::string_view value) {
+        return board::applyOption(*c.scopeBoard, setting, value, c.scope);
+    };
+}
+
+// "tarnel" or "tarnel, borvis": the scope boards that take a capture option.
+std::string boardsTaking(std::string_view setting)
+{
+    std::string names;
+    for (const board::ScopeBoard *scope : registry::scopeBoards())
+        if (board::hasOption(*scope, setting))
+            names += (names.empty() ? "" : ", ") + std::string(scope->name);
+    return names;
+}
+
+// "tarnel 25us, borvis 50us": each scope board's first timebase.
+std::string firstTimebases()
+{
+    std::string firsts;
+    for (const board::ScopeBoard *scope : registry::scopeBoards())
+        firsts += (firsts.empty() ? "" : ", ") + std::string(scope->name) + " "
+                  + std::string(board::shortForm(scope->timebases.front().caption));
+    return firsts;
+}
+
+// The start level of the first scope board that has a level.
+int startLevel()
+{
+    for (const board::ScopeBoard *scope : registry::scopeBoards())
+        if (board::hasOption(*scope, "level"))
+            return scope->startLevel;
+    return 0;
+}
 
 // The name messages use: the long one.
 std::string_view longName(const OptionRule &rule)
@@ -266,7 +367,7 @@ std::optional<std::string> setOut(Command &command, std::string_view value)
 const std::vector<OptionRule> &optionTable()
 {
     static const std::vector<OptionRule> table{
-        {"--port", "P", {kTarnel, kBorvis, kRead, kWrite},
+        {"--port", "P", {kScope, kRead, kWrite},
          "COM1, COM2 or a device path (default COM1); COMn is the device\n"
          "in the environment variable SERIAL_COMn, else /dev/ttyS<n-1>",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
@@ -275,58 +376,21 @@ const std::vector<OptionRule> &optionTable()
              c.run.port = v;
              return std::nullopt;
          }},
-        {"--timebase", "T", {kTarnel, kBorvis},
+        {"--timebase", "T", {kScope},
          "time per division as the window shows it (25us/Teil, 75ms/T.)\n"
-         "or short (25us, 75ms); default the first: tarnel 25us, borvis 50us",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const record::Board board = *scopeBoard(c.action);
-             const std::optional<int> index = findTimebase(board, v);
-             if (!index)
-                 return text::quoted(v) + " is not a timebase of " + std::string(record::boardName(board)) + " ("
-                        + timebaseList(board) + ")";
-             c.scope.timebase = *index;
-             return std::nullopt;
-         }},
-        {"--source", "a|b|ext", {kTarnel, kBorvis},
+         "or short (25us, 75ms); default the first: " + firstTimebases(),
+         captureOption("timebase"), "timebase"},
+        {"--source", "a|b|ext", {kScope},
          "trigger source: channel A, channel B or the external input\n"
          "(default a)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             if (v == "a")
-                 c.scope.source = record::TriggerSource::A;
-             else if (v == "b")
-                 c.scope.source = record::TriggerSource::B;
-             else if (v == "ext")
-                 c.scope.source = record::TriggerSource::Ext;
-             else
-                 return text::quoted(v) + " is not a, b or ext";
-             return std::nullopt;
-         }},
-        {"--edge", "rising|falling", {kTarnel, kBorvis}, "trigger edge (default rising)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             if (v == "rising")
-                 c.scope.edge = record::Edge::Rising;
-             else if (v == "falling")
-                 c.scope.edge = record::Edge::Falling;
-             else
-                 return text::quoted(v) + " is not rising or falling";
-             return std::nullopt;
-         }},
-        {"--channels", "1|2", {kTarnel}, "tarnel: channel A only, or A and B (default 2)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             if (v != "1" && v != "2")
-                 return text::quoted(v) + " is not 1 or 2";
-             c.scope.channels = v == "1" ? 1 : 2;
-             return std::nullopt;
-         }},
-        {"--level", "0..255", {kBorvis}, "borvis: trigger level (default 123)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const std::optional<int> level = parseInRange(v, 0, 255);
-             if (!level)
-                 return text::quoted(v) + " is not a level from 0 to 255";
-             c.scope.level = *level;
-             return std::nullopt;
-         }},
-        {"--count", "N", {kTarnel, kBorvis, kRead},
+         captureOption("source"), "source"},
+        {"--edge", "rising|falling", {kScope}, "trigger edge (default rising)", captureOption("edge"), "edge"},
+        {"--channels", "1|2", {kScope}, boardsTaking("channels") + ": channel A only, or A and B (default 2)",
+         captureOption("channels"), "channels"},
+        {"--level", "0..255", {kScope},
+         boardsTaking("level") + ": trigger level (default " + std::to_string(startLevel()) + ")",
+         captureOption("level"), "level"},
+        {"--count", "N", {kScope, kRead},
          "number of captures or polls (default 1; 0 = until interrupted)",
          [](Command &c, std::string_view v) -> std::optional<std::string> {
              const std::optional<int> count = parseWhole(v);
@@ -335,7 +399,7 @@ const std::vector<OptionRule> &optionTable()
              c.run.count = *count;
              return std::nullopt;
          }},
-        {"--every", "S", {kTarnel, kBorvis},
+        {"--every", "S", {kScope},
          "at least S seconds (decimal) from one request's start to the\n"
          "next (default 0)",
          [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
@@ -343,11 +407,11 @@ const std::vector<OptionRule> &optionTable()
          "at least S seconds (decimal) from one request's start to the\n"
          "next (default 0.5)",
          [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
-        {"--duration", "S", {kTarnel, kBorvis, kRead},
+        {"--duration", "S", {kScope, kRead},
          "no capture or poll starts later than S seconds (decimal) after\n"
          "the first: bounds a --count 0 run by time",
          [](Command &c, std::string_view v) { return setSeconds(c.run.durationSeconds.emplace(), v); }},
-        {"--out", "PATTERN", {kTarnel, kBorvis},
+        {"--out", "PATTERN", {kScope},
          "one record file per capture; {n} becomes the capture number\n"
          "from 000001, {time} the capture time (20261216T145502.123Z).\n"
          "Without it, or as -, one record goes to standard output (none\n"
@@ -365,7 +429,7 @@ const std::vector<OptionRule> &optionTable()
          "the CSV file of the spectrum, written whole; not the record file\n"
          "itself (default: standard output, as with -)",
          setOut},
-        {"--measure", "", {kTarnel, kBorvis},
+        {"--measure", "", {kScope},
          "instead of records, one CSV row of measurements per capture:\n"
          "time, then per channel min, max, pp, mean, period_s,\n"
          "frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
@@ -384,7 +448,7 @@ const std::vector<OptionRule> &optionTable()
              c.window = *window;
              return std::nullopt;
          }},
-        {"--timeout", "MS", {kTarnel, kBorvis},
+        {"--timeout", "MS", {kScope},
          "read time-out in milliseconds (default: the timebase's recording\n"
          "time plus 2000)",
          setTimeout},
@@ -404,7 +468,7 @@ const std::vector<OptionRule> &optionTable()
              c.json = true;
              return std::nullopt;
          }},
-        {kQuietNames, "", {kTarnel, kBorvis, kRead, kWrite, kMeasure, kSpectrum, kPorts},
+        {kQuietNames, "", {kScope, kRead, kWrite, kMeasure, kSpectrum, kPorts},
          "no progress line and no warnings (such as a reply short): only\n"
          "errors; before the command or after it",
          [](Command &c, std::string_view) -> std::optional<std::string> {
@@ -466,19 +530,20 @@ std::string commandsOf(const OptionRule &rule)
     if (!shared)
         return {};
     std::string words;
-    for (const Action action : rule.actions)
-        words += (words.empty() ? "" : ", ") + std::string(commandRule(action)->words);
+    for (const CommandRule &command : commandTable())
+        if (takes(rule, command.action, command.scopeBoard))
+            words += (words.empty() ? "" : ", ") + command.words;
     return words + ":\n";
 }
 
 // The rows of one command's options, or with no command of all of them.
-std::string optionRows(const std::optional<Action> &of)
+std::string optionRows(const CommandRule *of)
 {
     std::string rows;
     for (const OptionRule &rule : optionTable()) {
         if (!of)
-            rows += helpRow(helpTerm(rule), commandsOf(rule) + std::string(rule.help));
-        else if (std::find(rule.actions.begin(), rule.actions.end(), *of) != rule.actions.end())
+            rows += helpRow(helpTerm(rule), commandsOf(rule) + rule.help);
+        else if (takes(rule, of->action, of->scopeBoard))
             rows += helpRow(helpTerm(rule), rule.help);
     }
     return rows;
@@ -503,7 +568,7 @@ std::string commandHelp(const CommandRule &rule)
     if (rule.action == kMeasure)
         help += "Every file is read as strictly as the windows open it before any row is printed;\n"
                 "a row holds the columns that a capture's --measure prints.\n\n";
-    help += "Options:\n" + optionRows(rule.action);
+    help += "Options:\n" + optionRows(&rule);
     help += helpRow("-h, --help", "show this help and exit");
     return help + "\nExit status:\n" + std::string(rule.exits)
            + "\nSee 'boardctl --help' for the record format and examples.\n";
@@ -529,9 +594,8 @@ std::string flagNames(std::string_view names)
     }
 }
 
-UsageError usageError(std::optional<Action> action, std::string message)
+UsageError usageError(const CommandRule *rule, std::string message)
 {
-    const CommandRule *rule = action ? commandRule(*action) : nullptr;
     return {std::move(message), rule ? std::string(rule->usage) : allUsages()};
 }
 
@@ -543,7 +607,7 @@ bool hasPlaceholder(std::string_view pattern)
 // What no single option can tell.
 std::optional<std::string> checkTogether(const Command &command)
 {
-    const bool scope = scopeBoard(command.action).has_value();
+    const bool scope = command.action == kScope;
     if (scope && !command.run.measure && command.run.count != 1 && !hasPlaceholder(command.run.out)) {
         const std::string count = command.run.count == 0 ? "0 (until interrupted)" : std::to_string(command.run.count);
         return "--count " + count + " makes more than one record: give --out with {n} or {time} in it";
@@ -568,7 +632,7 @@ public:
         // The one option of every command, also taken before the command's words.
         m_globalQuiet = m_app.add_flag(flagNames(kQuietNames));
         m_globalQuiet->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-        for (const CommandRule &rule : kCommands) {
+        for (const CommandRule &rule : commandTable()) {
             // The words before the last are groups ("tarnel", "varo"), made once.
             CLI::App *group = &m_app;
             const std::size_t last = rule.words.rfind(' ');
@@ -584,7 +648,7 @@ public:
             if (rule.action == kMeasure || rule.action == kSpectrum)
                 app->add_option("FILE", m_files);
             for (const OptionRule &option : optionTable()) {
-                if (std::find(option.actions.begin(), option.actions.end(), rule.action) == option.actions.end())
+                if (!takes(option, rule.action, rule.scopeBoard))
                     continue;
                 CLI::Option *added = option.valueName.empty() ? app->add_flag(flagNames(option.names))
                                                               : app->add_option(std::string(option.names));
@@ -612,9 +676,9 @@ public:
         } catch (const CLI::ArgumentMismatch &) {
             // Only an option at the very end can lack its value: any argument after an
             // option is taken as its value, and checked below.
-            return usageError(selectedAction(), args.back() + " needs a value");
+            return usageError(selectedRule(), args.back() + " needs a value");
         } catch (const CLI::ParseError &error) {
-            return usageError(selectedAction(), error.what());
+            return usageError(selectedRule(), error.what());
         }
         return read(args);
     }
@@ -656,12 +720,12 @@ private:
         return words;
     }
 
-    std::optional<Action> selectedAction() const
+    const CommandRule *selectedRule() const
     {
         const std::vector<CLI::App *> chain = selected();
         if (chain.empty() || !m_commands.contains(chain.back()))
-            return std::nullopt;
-        return m_commands.at(chain.back())->action;
+            return nullptr;
+        return m_commands.at(chain.back());
     }
 
     // The arguments the app did not take. CLI11 keeps the "--" that ended the options
@@ -679,13 +743,13 @@ private:
     {
         const std::string group = selectedWords();
         if (group == "varo")
-            return usageError(std::nullopt, "varo: expected 'read' or 'write' after it");
+            return usageError(nullptr, "varo: expected 'read' or 'write' after it");
         if (!group.empty())
-            return usageError(std::nullopt, group + ": expected 'capture' after it");
+            return usageError(nullptr, group + ": expected 'capture' after it");
         const auto word = std::find_if_not(args.begin(), args.end(), isGlobalOption);
         if (word == args.end())
-            return usageError(std::nullopt, "no command given");
-        return usageError(std::nullopt, unknownCommand(*word));
+            return usageError(nullptr, "no command given");
+        return usageError(nullptr, unknownCommand(*word));
     }
 
     // -q or --quiet, the option that may come before the command's words (with a value,
@@ -701,16 +765,17 @@ private:
         // Something before the command words but -q is no command.
         const auto word = std::find_if_not(args.begin(), args.end(), isGlobalOption);
         if (*word != chain.front()->get_name())
-            return usageError(std::nullopt, unknownCommand(*word));
+            return usageError(nullptr, unknownCommand(*word));
         CLI::App &app = *chain.back();
         const CommandRule &rule = *m_commands.at(&app);
         Command command;
         command.action = rule.action;
         if (command.action == Action::VaroRead)
             command.run.everySeconds = kVaroReadEverySeconds;
-        if (const std::optional<record::Board> board = scopeBoard(command.action))
-            command.scope.level = record::descriptor(*board).startLevel;
-        const auto refused = [&](const std::string &message) { return usageError(rule.action, message); };
+        command.scopeBoard = rule.scopeBoard;
+        if (command.scopeBoard)
+            command.scope = board::defaultSettings(*command.scopeBoard);
+        const auto refused = [&](const std::string &message) { return usageError(&rule, message); };
 
         // The options as given, each occurrence with its value; -q before the command
         // first.
@@ -764,18 +829,10 @@ private:
 
 } // namespace
 
-std::optional<record::Board> scopeBoard(Action action)
-{
-    const CommandRule *rule = commandRule(action);
-    if (!rule)
-        return std::nullopt;
-    return record::boardNamed(rule->words.substr(0, rule->words.find(' ')));
-}
-
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args)
 {
     if (args.empty())
-        return usageError(std::nullopt, "no command given");
+        return usageError(nullptr, "no command given");
     return CommandLine().parse(args);
 }
 
@@ -789,7 +846,7 @@ std::string helpText(const std::string &command)
     if (command.empty())
         return helpText();
     std::string group;
-    for (const CommandRule &rule : kCommands) {
+    for (const CommandRule &rule : commandTable()) {
         if (rule.words == command)
             return commandHelp(rule);
         if (rule.words.starts_with(command + " "))
@@ -802,9 +859,9 @@ std::string helpText(const std::string &command)
 std::string helpText()
 {
     std::string help;
-    for (const CommandRule &rule : kCommands)
+    for (const CommandRule &rule : commandTable())
         help += (help.empty() ? "Usage: boardctl " : "  or:  boardctl ") + std::string(rule.synopsis) + "\n";
-    help += "Capture records from the Tarnel and Borvis scope boards, log their measurements,\n"
+    help += "Capture records from the " + joinedNames(true, " and ") + " scope boards, log their measurements,\n"
             "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
             "\n"
             "Records are written in the boardhost record format (a '# key: value' header, then\n"
@@ -814,9 +871,9 @@ std::string helpText()
             "by row. An output that cannot be written is refused before the board is asked.\n"
             "\n"
             "Commands:\n";
-    for (const CommandRule &rule : kCommands)
+    for (const CommandRule &rule : commandTable())
         help += helpRow(rule.listed, rule.summary);
-    help += "\nOptions:\n" + optionRows(std::nullopt);
+    help += "\nOptions:\n" + optionRows(nullptr);
     help += helpRow("-h, --help", "show this help and exit; after a command, its own help");
     help += helpRow("-V, --version", "show the version and exit");
     help += "\n"

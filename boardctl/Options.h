@@ -6,7 +6,9 @@
 // and the short usage of the command.
 #pragma once
 
-#include "Record.h"
+#include "board/ScopeBoard.h"
+#include "board/ScopeSettings.h"
+
 #include "WindowFunction.h"
 
 #include <optional>
@@ -16,18 +18,8 @@
 
 namespace boardctl {
 
-enum class Action { Help, Version, TarnelCapture, BorvisCapture, VaroRead, VaroWrite, Measure, Spectrum, Ports };
-// A scope capture's settings in the record file's terms, which the record library turns
-// into each board's core settings. The defaults are what the windows start with.
-struct ScopeSettings {
-    int timebase = 0;                        // index into the board's timebase table
-    record::TriggerSource source = record::TriggerSource::A;
-    record::Edge edge = record::Edge::Rising;
-    int channels = 2;                        // Tarnel: 1 or 2
-    int level = 0;                           // Borvis: trigger level 0..255 (parsing sets
-                                             // the window's start level)
-    bool operator==(const ScopeSettings &) const = default;
-};
+// ScopeCapture: `<board> capture` of any scope board in the registry.
+enum class Action { Help, Version, ScopeCapture, VaroRead, VaroWrite, Measure, Spectrum, Ports };
 
 // What every exchange loop shares.
 struct RunOptions {
@@ -52,7 +44,8 @@ struct VaroOutputs {
 struct Command {
     Action action = Action::Help;
     std::string helpOf;                      // Help: "tarnel capture", "varo", or empty for all
-    ScopeSettings scope;
+    const board::ScopeBoard *scopeBoard = nullptr;   // ScopeCapture: the board captured from
+    board::ScopeSettings scope;              // its settings; parsing starts from the board's defaults
     RunOptions run;
     VaroOutputs varo;
     bool json = false;                       // `ports --json`
@@ -68,10 +61,6 @@ struct UsageError {
 };
 
 inline constexpr double kVaroReadEverySeconds = 0.5;
-
-// The scope board a capture command captures from (its first word names it in the
-// registry), or nullopt for the commands of no scope.
-std::optional<record::Board> scopeBoard(Action action);
 
 std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string> &args);
 

@@ -1,6 +1,6 @@
 #include "RecordInput.h"
 
-#include "RecordFile.h"
+#include "registry/RecordFiles.h"
 
 #include <iostream>
 
@@ -9,9 +9,9 @@ namespace boardctl {
 record::Record readNamedRecord(const std::string &name)
 {
     if (name != "-")
-        return record::loadRecord(name);
+        return registry::loadRecord(name);
     try {
-        return record::readRecord(std::cin);
+        return registry::readRecord(std::cin);
     } catch (record::RecordError &error) {
         error.path = name;
         throw;

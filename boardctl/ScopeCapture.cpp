@@ -1,84 +1,28 @@
-// `tarnel capture` and `borvis capture`: the capture loop over the board's core, writing
-// one record file per capture (or one record to standard output; none to a terminal when
+// `<board> capture` for every scope board: the capture loop through the board's descriptor
+// (device/), writing one record file per capture (or one record to standard output; none to a terminal when
 // no byte came) or one measurement row.
 #include "Commands.h"
 
 #include "BoardSession.h"
 #include "ExitStatus.h"
-#include "MeasureRows.h"
 #include "OutputFiles.h"
 #include "Platform.h"
 #include "StandardOutput.h"
-#include "TimebaseNames.h"
 
-#include "RecordFile.h"
-#include "ScopeRecords.h"
-#include "record/Timebases.h"
+#include "analysis/MeasureColumns.h"
+#include "record/RecordFile.h"
 
 #include "AtomicFile.h"
 
-#include "borvis/core/Board.h"
-#include "tarnel/core/Board.h"
-
-#include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace boardctl {
 namespace {
 
-// One capture on the line, as the board's window makes it; gives the record.
-using CaptureFunction = std::function<record::Record(framing::FramedLine &line, record::Timestamp captured)>;
-
-CaptureFunction tarnelCapture(const ScopeSettings &named)
-{
-    const tarnel::CaptureSettings settings =
-        record::tarnelSettings(named.timebase, named.source, named.edge, named.channels);
-    return [settings](framing::FramedLine &line, record::Timestamp captured) {
-        tarnel::Record werte;
-        const tarnel::CaptureResult result = tarnel::Aufnahme(line, settings, werte);
-        return record::toRecord(settings, werte, result.threshold, result.reply, captured);
-    };
-}
-
-CaptureFunction borvisCapture(const ScopeSettings &named)
-{
-    const borvis::CaptureSettings settings = record::borvisSettings(named.timebase, named.source, named.edge);
-    const std::int32_t level = named.level;
-    return [settings, level](framing::FramedLine &line, record::Timestamp captured) {
-        borvis::Record werte;
-        const borvis::AufnahmeResult result = borvis::capture(line, settings, level, werte);
-        return record::toRecord(settings, werte, level, result, captured);
-    };
-}
-
-// Each scope board's capture, by its descriptor's name, made from the command's settings
-// directly.
-struct ScopeDriver {
-    std::string_view board;
-    CaptureFunction (*capture)(const ScopeSettings &named);
-};
-
-constexpr ScopeDriver kScopeDrivers[] = {
-    {tarnel::kBoard.name, tarnelCapture},
-    {borvis::kBoard.name, borvisCapture},
-};
-
-CaptureFunction captureFunction(record::Board board, const ScopeSettings &named)
-{
-    for (const ScopeDriver &driver : kScopeDrivers)
-        if (driver.board == record::boardName(board))
-            return driver.capture(named);
-    throw std::logic_error("no capture for board " + std::string(record::boardName(board)));
-}
-
-// Channels of each capture: as the command names them where they are a setting.
-int capturedChannels(const instrument::ScopeBoard &board, const ScopeSettings &named)
-{
-    return board.carries(instrument::HeaderKey::Channels) ? named.channels : board.channels;
-}
+using analysis::measureHeader;
+using analysis::measureRow;
 
 // Where the records go: files by the --out pattern, standard output, or measurement rows.
 class RecordOutput {
@@ -139,17 +83,16 @@ std::string progressText(int number, int count, int received, int expected)
 
 int runScopeCapture(const Command &command, Console &console)
 {
-    const record::Board board = *scopeBoard(command.action);
-    const CaptureFunction capture = captureFunction(board, command.scope);
-    const int channels = capturedChannels(record::descriptor(board), command.scope);
-    const int expected = record::expectedReplyBytes(board, channels);
+    const board::ScopeBoard &scope = *command.scopeBoard;
+    const int channels = scope.channelsOf(command.scope);
+    const int expected = scope.replyBytes(channels);
 
     RecordOutput output(command, channels);
     output.check();
     BoardSession session(console);
-    if (!session.open(command.run.port, scopeLine(board)))
+    if (!session.open(command.run.port, scope.name, command.run.timeoutMs))
         return kExitPortNotOpen;
-    session.line.TIMEOUTS(command.run.timeoutMs.value_or(defaultTimeoutMs(board, command.scope.timebase)));
+    device::Device &board = session.board();
     output.open();
     // Back to back, a capture's output is written while the next capture runs; with a
     // pause between captures, at once, so that it never waits for the pause.
@@ -161,12 +104,11 @@ int runScopeCapture(const Command &command, Console &console)
         unwritten.reset();
     };
     const int status = session.repeat(command.run, "capture", [&](int number) {
-        const record::Timestamp captured = record::now();
         record::Record result;
-        session.exchanger.run([&] { result = capture(session.framed, captured); },
+        session.exchanger.run([&] { result = board.capture(command.scope); },
                               [&] {
                                   console.progress(progressText(number, command.run.count,
-                                                                session.line.bytesReceived(), expected));
+                                                                board.bytesReceived(), expected));
                               },
                               writeUnwritten);
         console.endProgress();

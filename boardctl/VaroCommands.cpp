@@ -10,19 +10,15 @@
 #include "ExitStatus.h"
 #include "OutputFiles.h"
 
-#include "Panel.h"
-#include "ReadingsCsv.h"
-#include "VaroOperations.h"
+#include "pendra/core/Board.h"
+#include "pendra/core/ReadingsCsv.h"
 
 namespace boardctl {
 namespace {
 
 bool openVaro(BoardSession &session, const Command &command)
 {
-    if (!session.open(command.run.port, kVaroLine))
-        return false;
-    session.line.TIMEOUTS(command.run.timeoutMs.value_or(pendra::PanelConstants::kReadTimeout));
-    return true;
+    return session.open(command.run.port, pendra::kBoard.name, command.run.timeoutMs);
 }
 
 } // namespace
@@ -37,15 +33,11 @@ int runVaroRead(const Command &command, Console &console)
 
     const int status = session.repeat(command.run, "poll", [&](int) {
         const record::Timestamp time = record::now();
-        pendra::PollReadings readings;
+        board::IoReading reading;
         // A plain read leaves the outputs as they are; the panel's tick writes them first.
-        session.exchanger.run([&] {
-            if (command.varo.dout)
-                pendra::WriteDout(session.line, *command.varo.dout);
-            readings = pendra::readInputs(session.framed);
-        });
-        rows.write(pendra::readingsRow(time, readings.words, readings.digitalInputs));
-        return record::Reply{session.line.bytesReceived(), session.line.readsMade(), false};
+        session.exchanger.run([&] { reading = session.board().read(command.varo.dout); });
+        rows.write(pendra::readingsRow(time, reading.words, reading.digitalInputs));
+        return record::Reply{session.board().bytesReceived(), session.board().readsMade(), false};
     });
     session.exchanger.checkInterrupt();
     return status;
@@ -56,13 +48,14 @@ int runVaroWrite(const Command &command, Console &console)
     BoardSession session(console);
     if (!openVaro(session, command))
         return kExitPortNotOpen;
+    device::Device &varo = session.board();
     session.exchanger.run([&] {
         if (command.varo.dout)
-            pendra::WriteDout(session.line, *command.varo.dout);
+            varo.writeDigital(*command.varo.dout);
         if (command.varo.aoutA)
-            pendra::WriteAout(session.line, pendra::VaroCommand::kWriteAoutA, *command.varo.aoutA);
+            varo.writeAnalog(board::AnalogOutput::A, *command.varo.aoutA);
         if (command.varo.aoutB)
-            pendra::WriteAout(session.line, pendra::VaroCommand::kWriteAoutB, *command.varo.aoutB);
+            varo.writeAnalog(board::AnalogOutput::B, *command.varo.aoutB);
     });
     session.reportDiagnostics();
     session.exchanger.checkInterrupt();

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitStatus.h"
-#include "FileMessages.h"
+#include "device/FileMessages.h"
 #include "Platform.h"
 #include "PortsCommand.h"
 #include "StandardOutput.h"
@@ -21,8 +21,7 @@ int runCommand(const Command &command, Console &console)
     switch (command.action) {
     case Action::Help: writeStandardOutput(helpText(command.helpOf)); return kExitOk;
     case Action::Version: writeStandardOutput(versionText()); return kExitOk;
-    case Action::TarnelCapture:
-    case Action::BorvisCapture: return runScopeCapture(command, console);
+    case Action::ScopeCapture: return runScopeCapture(command, console);
     case Action::VaroRead: return runVaroRead(command, console);
     case Action::VaroWrite: return runVaroWrite(command, console);
     case Action::Measure: return runMeasure(command, console);
@@ -41,12 +40,12 @@ int run(const Command &command)
     try {
         status = runCommand(command, console);
     } catch (const files::FileError &error) {
-        console.message(fileErrorText(error));
+        console.message(device::fileErrorText(error));
         return kExitFileError;
     }
     // Data that did not reach standard output is a file error, whatever else went well.
     if (const std::error_code lost = closeStandardOutput()) {
-        console.message(fileErrorText(files::FileError({}, files::FileError::Kind::System, lost)));
+        console.message(device::fileErrorText(files::FileError({}, files::FileError::Kind::System, lost)));
         if (status == kExitOk || status == kExitShortReply)
             status = kExitFileError;
     }

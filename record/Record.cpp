@@ -1,39 +1,16 @@
 // Board facts of a record and its time stamps.
 #include "Record.h"
 
-#include "instrument/Registry.h"
-
 #include <cstdio>
 
 namespace record {
 
-const instrument::ScopeBoard &descriptor(Board board)
+const board::ScopeBoard *findBoard(KnownBoards known, std::string_view name)
 {
-    return *instrument::scopeBoards()[std::size_t(board)];
-}
-
-std::optional<Board> boardNamed(std::string_view name)
-{
-    const auto boards = instrument::scopeBoards();
-    for (std::size_t i = 0; i < boards.size(); ++i)
-        if (boards[i]->name == name)
-            return Board(i);
-    return std::nullopt;
-}
-
-int rowCount(Board board)
-{
-    return descriptor(board).samplesPerChannel;
-}
-
-std::string_view boardName(Board board)
-{
-    return descriptor(board).name;
-}
-
-int expectedReplyBytes(Board board, int channels)
-{
-    return descriptor(board).replyBytes(channels);
+    for (const board::ScopeBoard *board : known)
+        if (board->name == name)
+            return board;
+    return nullptr;
 }
 
 Timestamp now()

@@ -4,26 +4,27 @@
 //
 //   Record r;                      // board, captured time, timebase caption, ...
 //   r.a, r.b                       // channel samples; b is empty for a one-channel record
-//   rowCount(r.board)              // 2050 (tarnel) or 451 (borvis) samples per channel
+//   r.board->samplesPerChannel     // 2050 (tarnel) or 451 (borvis): the board's descriptor
 #pragma once
 
 #include "ReplyVerdict.h"
 
-#include "instrument/ScopeBoard.h"
+#include "board/ScopeBoard.h"
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace record {
 
-// A scope board, by its place in the registry's list (instrument/Registry.h).
-enum class Board { Tarnel, Borvis };
-enum class TriggerSource { A, B, Ext };
-enum class Edge { Rising, Falling };
+using board::Edge;
+using board::TriggerSource;
+// The scope boards a reader knows, as the registry lists them.
+using KnownBoards = std::span<const board::ScopeBoard *const>;
 
 // UTC with millisecond resolution.
 using Timestamp = std::chrono::sys_time<std::chrono::milliseconds>;
@@ -36,7 +37,7 @@ inline constexpr std::int32_t kNoData = -1;
 using Reply = framing::ReplyVerdict;
 
 struct Record {
-    Board board = Board::Tarnel;
+    const board::ScopeBoard *board = nullptr;   // the board's descriptor
     Timestamp captured{};
     std::string timebase;            // the timebase button's caption, e.g. "25us/Teil"
     double secondsPerSample = 0;     // time between two samples
@@ -47,23 +48,14 @@ struct Record {
     std::int32_t level = 0;          // borvis: trigger level sent, 0..255
     std::int32_t head = 0;           // borvis: head byte of the reply (first read)
     Reply reply;
-    std::vector<std::int32_t> a;     // channel A, rowCount(board) samples
+    std::vector<std::int32_t> a;     // channel A, board->samplesPerChannel samples
     std::vector<std::int32_t> b;     // channel B, the same; empty when channels == 1
 
     bool operator==(const Record &) const = default;
 };
 
-// The board's descriptor: every fact of a board below is read from it.
-const instrument::ScopeBoard &descriptor(Board board);
-// The board whose descriptor has that name, or nullopt.
-std::optional<Board> boardNamed(std::string_view name);
-
-// Samples per channel: 2050 for tarnel, 451 for borvis.
-int rowCount(Board board);
-// "tarnel" or "borvis", as the file and the proposed file names spell it.
-std::string_view boardName(Board board);
-// Expected reply length of a capture with these channels: 4101 or 2051 (tarnel), 903 (borvis).
-int expectedReplyBytes(Board board, int channels);
+// The board of that name among `known`, or nullptr.
+const board::ScopeBoard *findBoard(KnownBoards known, std::string_view name);
 
 // Current time, truncated to milliseconds.
 Timestamp now();

@@ -1,7 +1,7 @@
 // Writer and strict reader of the record file (format in RecordFile.h).
-#include "RecordFile.h"
+#include "record/RecordFile.h"
 
-#include "Timebases.h"
+#include "record/Timebases.h"
 
 #include "Decimal.h"
 #include "FileError.h"
@@ -42,7 +42,7 @@ std::string number(double value)
     return std::string(text, result.ptr);
 }
 
-using instrument::HeaderKey;
+using board::HeaderKey;
 
 // A setting of the header: its key, the record's field and the values the reader accepts.
 struct HeaderField {
@@ -269,29 +269,37 @@ std::int32_t parseSample(int number, std::string_view field)
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> headerFields(const Record &r)
+{
+    std::vector<std::pair<std::string, std::string>> fields{
+        {"board", std::string(r.board->name)},
+        {"captured", formatTimestamp(r.captured)},
+        {"timebase", r.timebase},
+        {"seconds_per_sample", number(r.secondsPerSample)},
+        {"trigger_source", std::string(sourceName(r.triggerSource))},
+        {"edge", r.edge == Edge::Rising ? "rising" : "falling"}};
+    for (const HeaderKey key : r.board->headerKeys)
+        fields.emplace_back(headerField(key).name, std::to_string(r.*headerField(key).value));
+    fields.emplace_back("reply", framing::describe(r.reply));
+    return fields;
+}
+
 std::string formatRecord(const Record &r)
 {
-    const instrument::ScopeBoard &board = descriptor(r.board);
-    const bool withB = !board.carries(HeaderKey::Channels) || r.channels == 2;
+    const board::ScopeBoard &scope = *r.board;
+    const bool withB = !scope.carries(HeaderKey::Channels) || r.channels == 2;
+    const int rows = scope.samplesPerChannel;
     std::string out;
-    out.reserve(std::size_t(rowCount(r.board)) * 24 + 512);
+    out.reserve(std::size_t(rows) * 24 + 512);
     out += kMagic;
-    out += "\n# board: " + std::string(boardName(r.board));
-    out += "\n# captured: " + formatTimestamp(r.captured);
-    out += "\n# timebase: " + r.timebase;
-    out += "\n# seconds_per_sample: " + number(r.secondsPerSample);
-    out += "\n# trigger_source: " + std::string(sourceName(r.triggerSource));
-    out += "\n# edge: " + std::string(r.edge == Edge::Rising ? "rising" : "falling");
-    for (const HeaderKey key : board.headerKeys)
-        out += "\n# " + std::string(headerField(key).name) + ": " + std::to_string(r.*headerField(key).value);
-    out += "\n# reply: " + framing::describe(r.reply);
+    for (const auto &[key, value] : headerFields(r))
+        out += "\n# " + key + ": " + value;
     out += withB ? "\nindex,time_s,A,B\n" : "\nindex,time_s,A\n";
-    const int rows = rowCount(r.board);
-    const auto timebase = timebaseIndex(r.board, r.timebase);
+    const auto timebase = timebaseIndex(scope, r.timebase);
     for (int i = 0; i < rows; ++i) {
         out += std::to_string(i);
         out += ',';
-        out += number(timebase ? sampleTime(r.board, *timebase, i) : i * r.secondsPerSample);
+        out += number(timebase ? sampleTime(scope, *timebase, i) : i * r.secondsPerSample);
         appendSample(out, i < int(r.a.size()) ? r.a[i] : kNoData);
         if (withB)
             appendSample(out, i < int(r.b.size()) ? r.b[i] : kNoData);
@@ -300,7 +308,7 @@ std::string formatRecord(const Record &r)
     return out;
 }
 
-Record parseRecord(std::string_view text, std::optional<Board> expected)
+Record parseRecord(std::string_view text, KnownBoards known, const board::ScopeBoard *expected)
 {
     // Spreadsheets start UTF-8 text with a byte-order mark; UTF-16 (FF FE or FE FF) is no
     // record, and is named for what it is rather than as a first line that is no record.
@@ -315,16 +323,16 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
 
     Record r;
     int n = 2;
-    const std::string_view board = reader.header(n, "board");
-    const std::optional<Board> named = boardNamed(board);
-    if (!named)
-        fail(Problem::UnknownBoard, n, board);
-    r.board = *named;
-    if (expected && *expected != r.board)
-        fail(Problem::OtherBoard, n, board, [&](RecordError &e) {
-            e.expected = boardName(*expected);
-            e.subject = board;
+    const std::string_view named = reader.header(n, "board");
+    r.board = findBoard(known, named);
+    if (!r.board)
+        fail(Problem::UnknownBoard, n, named);
+    if (expected && expected != r.board)
+        fail(Problem::OtherBoard, n, named, [&](RecordError &e) {
+            e.expected = expected->name;
+            e.subject = named;
         });
+    const board::ScopeBoard &scope = *r.board;
 
     const std::string_view captured = reader.header(++n, "captured");
     const auto stamp = parseTimestamp(captured);
@@ -333,12 +341,12 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     r.captured = *stamp;
 
     r.timebase = reader.header(++n, "timebase");
-    const auto timebase = timebaseIndex(r.board, r.timebase);
+    const auto timebase = timebaseIndex(scope, r.timebase);
     if (!timebase)
         fail(Problem::UnknownTimebase, n, r.timebase);
 
     const std::string_view perSample = reader.header(++n, "seconds_per_sample");
-    const double wanted = secondsPerSample(r.board, *timebase);
+    const double wanted = secondsPerSample(scope, *timebase);
     const auto perSampleValue = text::parseNumber(perSample);
     if (!perSampleValue || !closeTo(*perSampleValue, wanted))
         fail(Problem::WrongSecondsPerSample, n, perSample, [&](RecordError &e) {
@@ -365,14 +373,13 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     else
         fail(Problem::BadEdge, n, edge);
 
-    const instrument::ScopeBoard &descriptorOfFile = descriptor(r.board);
-    r.channels = descriptorOfFile.channels;
-    for (const HeaderKey key : descriptorOfFile.headerKeys) {
+    r.channels = scope.channels;
+    for (const HeaderKey key : scope.headerKeys) {
         const HeaderField field = headerField(key);
         r.*field.value = reader.headerInt(++n, field.name, field.low, field.high);
     }
     const int replyLine = ++n;
-    r.reply = parseReply(n, reader.header(n, "reply"), expectedReplyBytes(r.board, r.channels));
+    r.reply = parseReply(n, reader.header(n, "reply"), scope.replyBytes(r.channels));
 
     const bool withB = r.channels == 2;
     const std::string_view columns = withB ? "index,time_s,A,B" : "index,time_s,A";
@@ -382,7 +389,7 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     if (reader.line(n) != columns)
         fail(Problem::WrongColumnRow, n, reader.line(n), [&](RecordError &e) { e.expected = columns; });
 
-    const int rows = rowCount(r.board);
+    const int rows = scope.samplesPerChannel;
     const std::size_t fieldCount = withB ? 4 : 3;
     r.a.reserve(rows);
     if (withB)
@@ -404,7 +411,7 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
         // time per sample is no record of this timebase.
         if (text::parseWholeNumber(fields[0]) != index)
             fail(Problem::WrongIndex, n, fields[0], [&](RecordError &e) { e.number = index; });
-        const double time = sampleTime(r.board, *timebase, index);
+        const double time = sampleTime(scope, *timebase, index);
         const auto timeValue = text::parseNumber(fields[1]);
         if (!timeValue || !closeTo(*timeValue, time))
             fail(Problem::WrongTime, n, fields[1], [&](RecordError &e) {
@@ -425,7 +432,7 @@ Record parseRecord(std::string_view text, std::optional<Board> expected)
     const auto present = [](const std::vector<std::int32_t> &samples) {
         return std::count_if(samples.begin(), samples.end(), [](std::int32_t v) { return v != kNoData; });
     };
-    const std::int32_t first = r.*headerField(descriptorOfFile.firstRead).value;
+    const std::int32_t first = r.*headerField(scope.firstRead).value;
     const long long values = (first != kNoData) + present(r.a) + present(r.b);
     if (values != r.reply.received)
         fail(Problem::SamplesDisagreeWithReply, replyLine, {}, [&](RecordError &e) {
@@ -440,7 +447,7 @@ void saveRecord(const std::filesystem::path &path, const Record &record, files::
     files::writeFileAtomically(path, formatRecord(record), fifo);
 }
 
-Record loadRecord(const std::filesystem::path &path, std::optional<Board> expected)
+Record loadRecord(const std::filesystem::path &path, KnownBoards known, const board::ScopeBoard *expected)
 {
     namespace fs = std::filesystem;
     const auto failure = [&](Problem problem, std::error_code reason) {
@@ -470,14 +477,14 @@ Record loadRecord(const std::filesystem::path &path, std::optional<Board> expect
     if (in.bad())
         throw failure(Problem::CannotOpen, files::lastError());
     try {
-        return parseRecord(text, expected);
+        return parseRecord(text, known, expected);
     } catch (RecordError &error) {
         error.path = path;
         throw;
     }
 }
 
-Record readRecord(std::istream &in, std::optional<Board> expected)
+Record readRecord(std::istream &in, KnownBoards known, const board::ScopeBoard *expected)
 {
     std::string text(kMaxFileBytes + 1, '\0');
     errno = 0;
@@ -493,7 +500,7 @@ Record readRecord(std::istream &in, std::optional<Board> expected)
         error.limit = (long long)kMaxFileBytes;
         throw error;
     }
-    return parseRecord(text, expected);
+    return parseRecord(text, known, expected);
 }
 
 } // namespace record

@@ -23,13 +23,14 @@
 // and the values present (the threshold or head and the samples) are as many as the reply
 // line says came.
 //
+// The reader knows the boards it is given (the registry's list) by their names.
 // formatRecord/parseRecord work on text; saveRecord/loadRecord on files. The reader throws
 // RecordError (RecordError.h): a problem, the line and what was found, for each front end
 // to word; saveRecord throws files::FileError.
 #pragma once
 
-#include "Record.h"
-#include "RecordError.h"
+#include "record/Record.h"
+#include "record/RecordError.h"
 
 #include "AtomicFile.h"
 
@@ -39,6 +40,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace record {
 
@@ -48,6 +51,10 @@ inline constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 // a record holds is a few dozen bytes.
 inline constexpr std::size_t kMaxLineBytes = 4096;
 
+// The header's settings as "key: value" lines give them, in their order, from "board" to
+// "reply": what a record says besides its samples.
+std::vector<std::pair<std::string, std::string>> headerFields(const Record &record);
+
 std::string formatRecord(const Record &record);
 
 // Strict about what the file says, lenient about how other tools spell it: every header
@@ -56,9 +63,9 @@ std::string formatRecord(const Record &record);
 // relative 1e-9), each value empty or a whole number 0..255, as many values as the reply
 // line counts, no line over kMaxLineBytes. Numbers are read by value in any decimal
 // spelling ("0.0001", "1e-04", "128.0"); lines may end in LF or CR LF, and a UTF-8
-// byte-order mark may lead. With `expected` set, a file of the other board is refused on
-// its board line.
-Record parseRecord(std::string_view text, std::optional<Board> expected = std::nullopt);
+// byte-order mark may lead. A board not among `known` is refused on its board line, and so,
+// with `expected` set, is a file of another board.
+Record parseRecord(std::string_view text, KnownBoards known, const board::ScopeBoard *expected = nullptr);
 
 // Through files::writeFileAtomically: the file is whole or not there, also after a power
 // cut; a link is written through, a FIFO or device written into, a directory refused.
@@ -67,10 +74,11 @@ void saveRecord(const std::filesystem::path &path, const Record &record,
 
 // Refuses files over kMaxFileBytes before reading them, then parses strictly; the error
 // names the file.
-Record loadRecord(const std::filesystem::path &path, std::optional<Board> expected = std::nullopt);
+Record loadRecord(const std::filesystem::path &path, KnownBoards known,
+                  const board::ScopeBoard *expected = nullptr);
 
 // A record from a stream, such as standard input, read to its end: refused as
 // StreamTooLarge once more than kMaxFileBytes have come.
-Record readRecord(std::istream &in, std::optional<Board> expected = std::nullopt);
+Record readRecord(std::istream &in, KnownBoards known, const board::ScopeBoard *expected = nullptr);
 
 } // namespace record

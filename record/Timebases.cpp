@@ -1,48 +1,47 @@
 // Captions and times come from the boards' descriptors, so a renamed button cannot drift
 // from the file.
-#include "Timebases.h"
+#include "record/Timebases.h"
 
 #include <stdexcept>
 
 namespace record {
 namespace {
 
-const instrument::Timebase &timebase(Board board, int index)
+const board::Timebase &timebase(const board::ScopeBoard &scope, int index)
 {
-    const auto table = descriptor(board).timebases;
-    if (index < 0 || index >= int(table.size()))
+    if (index < 0 || index >= int(scope.timebases.size()))
         throw std::out_of_range("timebase index out of range");
-    return table[std::size_t(index)];
+    return scope.timebases[std::size_t(index)];
 }
 
 } // namespace
 
-int timebaseCount(Board board)
+int timebaseCount(const board::ScopeBoard &scope)
 {
-    return int(descriptor(board).timebases.size());
+    return int(scope.timebases.size());
 }
 
-std::optional<int> timebaseIndex(Board board, std::string_view caption)
+std::optional<int> timebaseIndex(const board::ScopeBoard &scope, std::string_view caption)
 {
-    for (int i = 0; i < timebaseCount(board); ++i)
-        if (timebaseCaption(board, i) == caption)
+    for (int i = 0; i < timebaseCount(scope); ++i)
+        if (timebaseCaption(scope, i) == caption)
             return i;
     return std::nullopt;
 }
 
-std::string_view timebaseCaption(Board board, int index)
+std::string_view timebaseCaption(const board::ScopeBoard &scope, int index)
 {
-    return timebase(board, index).caption;
+    return timebase(scope, index).caption;
 }
 
-double secondsPerSample(Board board, int index)
+double secondsPerSample(const board::ScopeBoard &scope, int index)
 {
-    return timebase(board, index).secondsPerSample();
+    return timebase(scope, index).secondsPerSample();
 }
 
-double sampleTime(Board board, int index, int sample)
+double sampleTime(const board::ScopeBoard &scope, int index, int sample)
 {
-    return timebase(board, index).sampleTime(sample);
+    return timebase(scope, index).sampleTime(sample);
 }
 
 } // namespace record

@@ -2,21 +2,21 @@
 // per sample, from the board's descriptor.
 #pragma once
 
-#include "Record.h"
+#include "board/ScopeBoard.h"
 
 #include <optional>
 #include <string_view>
 
 namespace record {
 
-int timebaseCount(Board board);
+int timebaseCount(const board::ScopeBoard &scope);
 // Index of the caption in the board's timebase table, or nullopt for an unknown caption.
-std::optional<int> timebaseIndex(Board board, std::string_view caption);
-std::string_view timebaseCaption(Board board, int index);
-double secondsPerSample(Board board, int index);
+std::optional<int> timebaseIndex(const board::ScopeBoard &scope, std::string_view caption);
+std::string_view timebaseCaption(const board::ScopeBoard &scope, int index);
+double secondsPerSample(const board::ScopeBoard &scope, int index);
 // Time of sample `sample` after the record's first sample: sample times the time per sample,
 // computed as one division of exact integers so that the result is the
 // double nearest the true time (5 * 1e-6 as a product would give 4.9999999999999996e-06).
-double sampleTime(Board board, int index, int sample);
+double sampleTime(const board::ScopeBoard &scope, int index, int sample);
 
 } // namespace record

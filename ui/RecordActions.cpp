@@ -8,7 +8,8 @@
 #include "MeasurementWindow.h"
 #include "PaintBox.h"
 #include "PictureFile.h"
-#include "RecordFile.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "ReplyStatus.h"
 #include "FrequencyWindow.h"
 #include "XyWindow.h"
@@ -156,7 +157,7 @@ QString RecordActions::proposedName(const QString &suffix, const QString &tag) c
 {
     const record::Record *shown = m_view.shownRecord();
     const record::Timestamp stamp = shown ? shown->captured : record::now();
-    return QString::fromStdString(std::string(record::boardName(m_view.board)) + "-"
+    return QString::fromStdString(std::string(m_view.board->name) + "-"
                                   + record::fileStamp(stamp))
            + (tag.isEmpty() ? QString() : "-" + tag) + "." + suffix;
 }
@@ -187,7 +188,7 @@ void RecordActions::openRecord()
     // Read and checked in full before anything in the window changes.
     const record::Record opened = [&] {
         try {
-            return record::loadRecord(toPath(*path), m_view.board);
+            return registry::loadRecord(toPath(*path), m_view.board);
         } catch (const record::RecordError &error) {
             throw std::runtime_error(openErrorText(error).toStdString());
         }

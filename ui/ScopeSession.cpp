@@ -17,7 +17,7 @@
 namespace ui {
 
 ScopeSession::ScopeSession(QWidget &window, ScopeWindow &scope, SerialLine &line,
-                           const instrument::ScopeBoard &board, ScopeControls controls)
+                           const board::ScopeBoard &board, ScopeControls controls)
     : m_scope(scope), m_board(board), m_line(line),
       m_comChoice(m_line, board.lineMode, controls.firstComItem,
                   [show = std::move(controls.showComItem), statusLine = controls.statusLine](int item) {

@@ -19,7 +19,7 @@
 #include "Record.h"
 #include "ShownSamples.h"
 
-#include "instrument/ScopeBoard.h"
+#include "board/ScopeBoard.h"
 
 #include <cstdint>
 #include <exception>
@@ -75,7 +75,7 @@ public:
     // Makes the timer "Timer1" (off) and the record actions on `window`. From then on every
     // exchange with `line` runs on the session's line thread.
     ScopeSession(QWidget &window, ScopeWindow &scope, SerialLine &line,
-                 const instrument::ScopeBoard &board, ScopeControls controls);
+                 const board::ScopeBoard &board, ScopeControls controls);
     ScopeSession(const ScopeSession &) = delete;
     ScopeSession &operator=(const ScopeSession &) = delete;
 
@@ -127,7 +127,7 @@ private:
     void openRecord(const record::Record &opened);
 
     ScopeWindow &m_scope;
-    const instrument::ScopeBoard &m_board;
+    const board::ScopeBoard &m_board;
     LineThread m_line;
     ComChoice m_comChoice;
     CaptureProgress m_progress;

@@ -29,7 +29,7 @@ inline std::span<const std::int32_t> shownSamples(const std::vector<std::int32_t
 
 // What a scope window lends the record actions, the measurement window and the cursors.
 struct ScopeView {
-    record::Board board = record::Board::Tarnel;
+    const board::ScopeBoard *board = nullptr;   // the board whose records it shows
     // The record the drawing area shows (captured or opened), or nullptr before any.
     std::function<const record::Record *()> shownRecord;
     std::function<ShownSpan()> shownSpan;

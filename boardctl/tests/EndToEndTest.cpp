@@ -5,7 +5,8 @@
 #include "Models.h"
 #include "PtyPair.h"
 #include "FileTesting.h"
-#include "RecordFile.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "ScriptedBoard.h"
 #include "TempFolder.h"
 
@@ -153,8 +154,8 @@ TEST_F(BoardctlTest, SendsTheWindowsRequestAndWritesTheBoardsReply)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(board.received(c.request.size()), c.request);
 
-        const record::Record r = c.toStandardOutput ? record::parseRecord(run.out)
-                                                    : record::loadRecord(path("rec.csv"));
+        const record::Record r = c.toStandardOutput ? registry::parseRecord(run.out)
+                                                    : registry::loadRecord(path("rec.csv"));
         const Bytes reply = freshReply(c.model, c.request);
         EXPECT_EQ(r.timebase, c.timebase);
         EXPECT_EQ(r.channels, c.channels);
@@ -180,7 +181,7 @@ TEST_F(BoardctlTest, CountThreeWritesThreeNumberedFilesOnThePortThatCom1Names)
     EXPECT_EQ(entries(), (std::vector<std::string>{"r000001.csv", "r000002.csv", "r000003.csv"}));
     record::Timestamp previous{};
     for (const std::string &name : entries()) {
-        const record::Record r = record::loadRecord(path(name));
+        const record::Record r = registry::loadRecord(path(name));
         EXPECT_EQ(r.reply.received, 4101) << name;
         EXPECT_GE(r.captured, previous) << name;
         previous = r.captured;
@@ -233,7 +234,7 @@ TEST_F(BoardctlTest, MeasureRowsFromCapturesAndFromFilesGiveTheBoardsFrequencies
     ASSERT_EQ(ofTwo.size(), 24u) << measured[2];
     EXPECT_EQ(ofOne[0], path("one.csv"));
     EXPECT_EQ(ofTwo[0], path("two.csv"));
-    EXPECT_EQ(ofOne[1], record::formatTimestamp(record::loadRecord(path("one.csv")).captured));
+    EXPECT_EQ(ofOne[1], record::formatTimestamp(registry::loadRecord(path("one.csv")).captured));
     EXPECT_NEAR(std::stod(ofOne[7]), 8000, 8) << measured[1];
     EXPECT_EQ(ofOne[8] + ofOne[13] + ofOne[19] + ofOne[23], "") << measured[1];
     EXPECT_NEAR(std::stod(ofTwo[13]), 5000, 5) << measured[2];
@@ -300,7 +301,7 @@ TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
             const Outcome run = runBoardctl({"spectrum", path("rec.csv"), "--window", window});
             ASSERT_EQ(run.code, 0) << run.err;
             const std::vector<std::string> rows = linesOf(run.out);
-            const int samples = record::rowCount(*record::boardNamed(c.model));
+            const int samples = registry::findScopeBoard(c.model)->samplesPerChannel;
             ASSERT_EQ(rows.size(), std::size_t(samples / 2 + 2)) << c.model;
             EXPECT_EQ(rows[0], c.header);
             EXPECT_EQ(fieldsOf(rows[1])[0], "0");
@@ -340,7 +341,7 @@ TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
 {
     Boardsim board("borvis");
     ASSERT_EQ(runBoardctl({"borvis", "capture", "--port", board.device, "--out", path("good.csv")}).code, 0);
-    std::string text = record::formatRecord(record::loadRecord(path("good.csv")));
+    std::string text = record::formatRecord(registry::loadRecord(path("good.csv")));
     // Line 12 holds sample 0, after ten header lines and the column row.
     const std::size_t row = text.find("\n0,0,") + 1;
     text.replace(row, text.find('\n', row) - row, "0,0,300,1");
@@ -416,7 +417,7 @@ TEST_F(BoardctlTest, SilentBoardCostsOneTimeOutPerCaptureAndGivesExitOne)
     EXPECT_EQ(linesOf(run.err), (std::vector<std::string>{"boardctl: capture 1" + noReply,
                                                           "boardctl: capture 2" + noReply}));
     ASSERT_EQ(entries(), (std::vector<std::string>{"r000001.csv", "r000002.csv"}));
-    const record::Record r = record::loadRecord(path("r000002.csv"));
+    const record::Record r = registry::loadRecord(path("r000002.csv"));
     EXPECT_EQ(r.reply, (record::Reply{0, 4101, false}));
     EXPECT_TRUE(std::all_of(r.a.begin(), r.a.end(), [](int v) { return v == record::kNoData; }));
 }
@@ -561,7 +562,7 @@ TEST_F(BoardctlTest, InterruptOfALongRunKeepsEveryFileWhole)
         char name[32];
         std::snprintf(name, sizeof name, "r%06zu.csv", i + 1);
         EXPECT_EQ(files[i], name);
-        EXPECT_NO_THROW(record::loadRecord(path(files[i]))) << files[i];
+        EXPECT_NO_THROW(registry::loadRecord(path(files[i]))) << files[i];
     }
     fs::remove_all(m_dir);
     fs::create_directory(m_dir);
@@ -592,7 +593,7 @@ TEST_F(BoardctlTest, AReplyTooLongIsNamedSoAndGivesExitOne)
                                      path("rec.csv")});
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_EQ(run.err, "boardctl: capture 1: reply too long: 2051 of 2051 bytes, more followed\n");
-    EXPECT_EQ(record::loadRecord(path("rec.csv")).reply, (record::Reply{2051, 2051, true}));
+    EXPECT_EQ(registry::loadRecord(path("rec.csv")).reply, (record::Reply{2051, 2051, true}));
     EXPECT_EQ(board.finish(), std::string("\xAA\x00", 2));
 }
 
@@ -644,7 +645,7 @@ TEST_F(BoardctlTest, OutWritesThroughALinkAndIntoAFifoOrADevice)
     fs::create_symlink("real.csv", path("link.csv"));
     ASSERT_EQ(captureTo(path("link.csv")).code, 0);
     EXPECT_TRUE(fs::is_symlink(path("link.csv")));
-    EXPECT_EQ(record::loadRecord(path("real.csv")).reply.received, 4101);
+    EXPECT_EQ(registry::loadRecord(path("real.csv")).reply.received, 4101);
 
     makeFifo(path("fifo"));
     std::string fromFifo;
@@ -652,7 +653,7 @@ TEST_F(BoardctlTest, OutWritesThroughALinkAndIntoAFifoOrADevice)
     const Outcome toFifo = captureTo(path("fifo"));
     reader.join();
     ASSERT_EQ(toFifo.code, 0) << toFifo.err;
-    EXPECT_EQ(record::parseRecord(fromFifo).reply.received, 4101);
+    EXPECT_EQ(registry::parseRecord(fromFifo).reply.received, 4101);
     EXPECT_TRUE(fs::is_fifo(path("fifo")));
 
     makeNullDevice(path("null"));
@@ -838,14 +839,14 @@ TEST_F(BoardctlTest, DurationEndsARunByTimeAndQuietLeavesOnlyErrors)
     EXPECT_EQ(loud.err, "boardctl: capture 1: no reply from the board on " + silent.slavePath() + "\n");
     EXPECT_EQ(hushed.code, 1);
     EXPECT_EQ(hushed.err, "") << "the warning is left out, the exit status stays";
-    EXPECT_EQ(record::parseRecord(hushed.out).reply, (record::Reply{0, 4101, false}));
+    EXPECT_EQ(registry::parseRecord(hushed.out).reply, (record::Reply{0, 4101, false}));
     // -q may come before the command too.
     Args quietFirst = silentCapture;
     quietFirst.insert(quietFirst.begin(), "-q");
     const Outcome hushedFirst = runBoardctl(quietFirst);
     EXPECT_EQ(hushedFirst.code, 1);
     EXPECT_EQ(hushedFirst.err, "");
-    EXPECT_EQ(record::parseRecord(hushedFirst.out).reply, (record::Reply{0, 4101, false}));
+    EXPECT_EQ(registry::parseRecord(hushedFirst.out).reply, (record::Reply{0, 4101, false}));
 
     Args quietMissing{"tarnel", "capture", "-q", "--port", path("missing")};
     const Outcome error = runBoardctl(quietMissing);
@@ -881,17 +882,17 @@ TEST_F(BoardctlTest, NoReplyIsNamedAndItsRecordKeptFromATerminalButNotFromAFileO
     // Into a pipe and into a file the record goes as it is, saying what came.
     const Outcome piped = runBoardctl(capture);
     EXPECT_EQ(piped.code, 1);
-    EXPECT_EQ(record::parseRecord(piped.out).reply, (record::Reply{0, 4101, false}));
+    EXPECT_EQ(registry::parseRecord(piped.out).reply, (record::Reply{0, 4101, false}));
     Args toFile = capture;
     toFile.insert(toFile.end(), {"--out", path("rec.csv")});
     EXPECT_EQ(runBoardctl(toFile).code, 1);
-    EXPECT_EQ(record::loadRecord(path("rec.csv")).reply, (record::Reply{0, 4101, false}));
+    EXPECT_EQ(registry::loadRecord(path("rec.csv")).reply, (record::Reply{0, 4101, false}));
 
     // A record with data goes to the terminal.
     Boardsim board("tarnel");
     const auto [whole, recordShown] = runToTerminal({"tarnel", "capture", "--port", board.device});
     ASSERT_EQ(whole.code, 0) << whole.err;
-    EXPECT_EQ(record::parseRecord(recordShown).reply, (record::Reply{4101, 4101, false}));
+    EXPECT_EQ(registry::parseRecord(recordShown).reply, (record::Reply{4101, 4101, false}));
 }
 
 TEST_F(BoardctlTest, PortsHasAHeaderRowOnATerminalOnly)
@@ -1001,7 +1002,7 @@ TEST_F(BoardctlTest, AReplyStillComingWhenARunStartsIsLeftOutOfTheFirstRecord)
     board.join();
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(received, std::string("\xAA\x00", 2));
-    const record::Record r = record::loadRecord(path("rec.csv"));
+    const record::Record r = registry::loadRecord(path("rec.csv"));
     EXPECT_EQ(r.reply, (record::Reply{2051, 2051, false}));
     Bytes samples(r.a.begin(), r.a.end());
     samples.insert(samples.begin(), std::uint8_t(r.threshold));
@@ -1098,12 +1099,12 @@ TEST_F(BoardctlTest, SpectrumFailsWithoutEnoughSamplesAndRefusesToWriteOverItsRe
               1);
     Boardsim board("tarnel");
     ASSERT_EQ(runBoardctl({"tarnel", "capture", "--port", board.device, "--out", path("rec.csv")}).code, 0);
-    record::Record seven = record::loadRecord(path("rec.csv"));
+    record::Record seven = registry::loadRecord(path("rec.csv"));
     std::fill(seven.a.begin() + 7, seven.a.end(), record::kNoData);
     std::fill(seven.b.begin() + 7, seven.b.end(), record::kNoData);
     seven.reply = {1 + 2 * 7, 4101, false};
     record::saveRecord(path("seven.csv"), seven);
-    record::Record onlyA = record::loadRecord(path("rec.csv"));
+    record::Record onlyA = registry::loadRecord(path("rec.csv"));
     std::fill(onlyA.b.begin() + 7, onlyA.b.end(), record::kNoData);
     onlyA.reply = {1 + 2050 + 7, 4101, false};
     record::saveRecord(path("only-a.csv"), onlyA);

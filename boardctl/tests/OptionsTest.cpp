@@ -2,6 +2,9 @@
 // the defaults of each command, and every bad value with the line that names it.
 #include "Options.h"
 
+#include "board/CaptureOptions.h"
+#include "registry/Registry.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,21 +15,32 @@ namespace {
 using namespace boardctl;
 using Args = std::vector<std::string>;
 
+// A command as the cases name it: its action and, for a capture, its board.
+struct Expected {
+    Expected(Action action_, std::string_view board_ = {}) : action(action_), board(board_) {}
+    Action action;
+    std::string_view board;
+};
+const Expected kTarnel{Action::ScopeCapture, "tarnel"};
+const Expected kBorvis{Action::ScopeCapture, "borvis"};
+
 // What parsing gives for the command alone, before any option.
-Command defaultsOf(Action action)
+Command defaultsOf(const Expected &expected)
 {
     Command command;
-    command.action = action;
-    if (action == Action::BorvisCapture)
-        command.scope.level = 123;
-    if (action == Action::VaroRead)
+    command.action = expected.action;
+    if (!expected.board.empty()) {
+        command.scopeBoard = registry::findScopeBoard(expected.board);
+        command.scope = board::defaultSettings(*command.scopeBoard);
+    }
+    if (expected.action == Action::VaroRead)
         command.run.everySeconds = 0.5;
     return command;
 }
 
 struct GoodCase {
     Args args;
-    Action action;
+    Expected action;
     std::function<void(Command &)> change;   // what the options change in the defaults
 };
 
@@ -34,38 +48,38 @@ TEST(OptionsTest, ParsesEveryOptionIntoTheCommand)
 {
     const auto same = [](Command &) {};
     const GoodCase cases[] = {
-        {{"tarnel", "capture"}, Action::TarnelCapture, same},
-        {{"borvis", "capture"}, Action::BorvisCapture, same},
+        {{"tarnel", "capture"}, kTarnel, same},
+        {{"borvis", "capture"}, kBorvis, same},
         {{"varo", "read"}, Action::VaroRead, same},
-        {{"tarnel", "capture", "--timebase", "75ms/T."}, Action::TarnelCapture,
+        {{"tarnel", "capture", "--timebase", "75ms/T."}, kTarnel,
          [](Command &c) { c.scope.timebase = 11; }},
-        {{"tarnel", "capture", "--timebase", "75ms"}, Action::TarnelCapture,
+        {{"tarnel", "capture", "--timebase", "75ms"}, kTarnel,
          [](Command &c) { c.scope.timebase = 11; }},
-        {{"tarnel", "capture", "--timebase=100us"}, Action::TarnelCapture,
+        {{"tarnel", "capture", "--timebase=100us"}, kTarnel,
          [](Command &c) { c.scope.timebase = 2; }},
-        {{"tarnel", "capture", "--timebase", "25us/Teil"}, Action::TarnelCapture, same},
-        {{"borvis", "capture", "--timebase", "50ms/Teil"}, Action::BorvisCapture,
+        {{"tarnel", "capture", "--timebase", "25us/Teil"}, kTarnel, same},
+        {{"borvis", "capture", "--timebase", "50ms/Teil"}, kBorvis,
          [](Command &c) { c.scope.timebase = 9; }},
-        {{"borvis", "capture", "--timebase", "5ms"}, Action::BorvisCapture,
+        {{"borvis", "capture", "--timebase", "5ms"}, kBorvis,
          [](Command &c) { c.scope.timebase = 6; }},
         {{"tarnel", "capture", "--source", "ext", "--edge", "falling", "--channels", "1"},
-         Action::TarnelCapture,
+         kTarnel,
          [](Command &c) {
-             c.scope.source = record::TriggerSource::Ext;
-             c.scope.edge = record::Edge::Falling;
+             c.scope.source = board::TriggerSource::Ext;
+             c.scope.edge = board::Edge::Falling;
              c.scope.channels = 1;
          }},
         {{"borvis", "capture", "--source", "b", "--edge", "rising", "--level", "255"},
-         Action::BorvisCapture,
+         kBorvis,
          [](Command &c) {
-             c.scope.source = record::TriggerSource::B;
+             c.scope.source = board::TriggerSource::B;
              c.scope.level = 255;
          }},
-        {{"borvis", "capture", "--level", "0", "--source", "a"}, Action::BorvisCapture,
+        {{"borvis", "capture", "--level", "0", "--source", "a"}, kBorvis,
          [](Command &c) { c.scope.level = 0; }},
         {{"tarnel", "capture", "--port", "COM2", "--count", "0", "--every", "60", "--out",
           "t-{time}.csv", "--timeout", "500"},
-         Action::TarnelCapture,
+         kTarnel,
          [](Command &c) {
              c.run.port = "COM2";
              c.run.count = 0;
@@ -73,18 +87,18 @@ TEST(OptionsTest, ParsesEveryOptionIntoTheCommand)
              c.run.out = "t-{time}.csv";
              c.run.timeoutMs = 500;
          }},
-        {{"tarnel", "capture", "--count", "3", "--out", "r{n}.csv"}, Action::TarnelCapture,
+        {{"tarnel", "capture", "--count", "3", "--out", "r{n}.csv"}, kTarnel,
          [](Command &c) {
              c.run.count = 3;
              c.run.out = "r{n}.csv";
          }},
-        {{"borvis", "capture", "--count", "10", "--every", "0.25", "--measure"}, Action::BorvisCapture,
+        {{"borvis", "capture", "--count", "10", "--every", "0.25", "--measure"}, kBorvis,
          [](Command &c) {
              c.run.count = 10;
              c.run.everySeconds = 0.25;
              c.run.measure = true;
          }},
-        {{"tarnel", "capture", "--measure", "--count", "0", "--out", "log.csv"}, Action::TarnelCapture,
+        {{"tarnel", "capture", "--measure", "--count", "0", "--out", "log.csv"}, kTarnel,
          [](Command &c) {
              c.run.measure = true;
              c.run.count = 0;
@@ -339,11 +353,11 @@ TEST(OptionsTest, EachCommandTakesAndRefusesTheFormsOfItsOptions)
         const auto *command = std::get_if<Command>(&parsed);
         ASSERT_NE(command, nullptr) << std::get<UsageError>(parsed).message;
         const std::size_t word = c.args[0].starts_with("-") ? 1 : 0;
-        const Action action = c.args[word] == "tarnel" ? Action::TarnelCapture
-                              : c.args[word] == "borvis" ? Action::BorvisCapture
-                              : c.args[word] == "measure" ? Action::Measure
-                              : c.args[word + 1] == "read" ? Action::VaroRead
-                                                           : Action::VaroWrite;
+        const Expected action = c.args[word] == "tarnel"    ? kTarnel
+                                : c.args[word] == "borvis"  ? kBorvis
+                                : c.args[word] == "measure" ? Expected(Action::Measure)
+                                : c.args[word + 1] == "read" ? Expected(Action::VaroRead)
+                                                             : Expected(Action::VaroWrite);
         Command expected = defaultsOf(action);
         std::get<std::function<void(Command &)>>(c.outcome)(expected);
         EXPECT_TRUE(*command == expected);

@@ -1,6 +1,4 @@
-// What `boardctl ports` prints for a list of ports, as text and as JSON, and what boardctl
-// says when a port does not open.
-#include "PortFailure.h"
+// What `boardctl ports` prints for a list of ports, as text and as JSON.
 #include "PortsCommand.h"
 
 #include <gtest/gtest.h>
@@ -47,52 +45,6 @@ TEST(PortsCommand, PrintsJsonWithNullsAndEscapes)
               "{\"device\": \"/dev/pts/3\", \"com\": [\"COM2\", \"COM3\"], \"by_id\": null, \"usb\": null}\n"
               "]\n");
     EXPECT_EQ(boardctl::portsJson({}), "[]\n");
-}
-
-// What the advice says when the machine has no serial port at all: its own kind of names.
-#ifdef _WIN32
-const std::string kNoPorts = "This machine has no serial ports (COMn).";
-#else
-const std::string kNoPorts = "This machine has no serial devices (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*).";
-#endif
-
-TEST(PortFailure, SaysDeviceReasonAndAdviceWithoutBlankLines)
-{
-    using Kind = OpenFailure::Kind;
-    const struct {
-        OpenFailure failure;
-        std::vector<std::string> ports;
-        std::string message;
-    } cases[] = {
-        {{Kind::NotFound, "/dev/ttyS1", "Input/output error"},
-         {"/dev/ttyUSB0", "/dev/ttyS0"},
-         "port COM2 did not open\n"
-         "Device: /dev/ttyS1\n"
-         "Reason: no such device (Input/output error)\n"
-         "Serial devices on this machine: /dev/ttyUSB0, /dev/ttyS0\n"
-         "COMn is the device named in the environment variable SERIAL_COMn, e.g. SERIAL_COM1=/dev/ttyUSB0"},
-        {{Kind::NotFound, "/dev/ttyS1", "Input/output error"},
-         {},
-         "port COM2 did not open\n"
-         "Device: /dev/ttyS1\n"
-         "Reason: no such device (Input/output error)\n" + kNoPorts + "\n"
-         "COMn is the device named in the environment variable SERIAL_COMn."},
-        {{Kind::PermissionDenied, "/dev/ttyUSB0", "Permission denied"},
-         {"/dev/ttyUSB0"},
-         "port COM2 did not open\n"
-         "Device: /dev/ttyUSB0\n"
-         "Reason: permission denied\n"
-         "To fix: join the dialout group, then log out and in again:\n"
-         "    sudo usermod -aG dialout $USER"},
-        {{Kind::Busy, "/dev/ttyUSB0", "in use"},
-         {"/dev/ttyUSB0"},
-         "port COM2 did not open\n"
-         "Device: /dev/ttyUSB0\n"
-         "Reason: device busy (in use)\n"
-         "Another program holds the port open; close that program first."},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(boardctl::portFailureMessage("COM2", c.failure, c.ports), c.message);
 }
 
 } // namespace

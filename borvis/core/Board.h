@@ -3,7 +3,7 @@
 
 #include "Capture.h"
 
-#include "instrument/ScopeBoard.h"
+#include "board/ScopeBoard.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ namespace borvis {
 // The timebase table in the shared form: 15 sample intervals per division, Zeitbit4 and
 // Zeitbit3 in the control byte and the delay word beside it.
 inline constexpr auto kBoardTimebases = [] {
-    std::array<instrument::Timebase, kTimebases.size()> table{};
+    std::array<board::Timebase, kTimebases.size()> table{};
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = {kTimebases[i].caption, kTimebases[i].microsecondsPerDivision,
                     kSamplesPerDivision * 1'000'000,
@@ -22,7 +22,7 @@ inline constexpr auto kBoardTimebases = [] {
 }();
 
 // A plain array: mingw-w64 links a deduced std::array here as two different definitions.
-inline constexpr instrument::HeaderKey kHeaderKeys[]{instrument::HeaderKey::Level, instrument::HeaderKey::Head};
+inline constexpr board::HeaderKey kHeaderKeys[]{board::HeaderKey::Level, board::HeaderKey::Head};
 
 // The window's start level as a number.
 inline constexpr int kStartLevel = [] {
@@ -32,10 +32,14 @@ inline constexpr int kStartLevel = [] {
     return level;
 }();
 
+// One capture as a record (Records.h).
+record::Record captureRecord(framing::FramedLine &line, const board::ScopeSettings &settings,
+                             std::chrono::sys_time<std::chrono::milliseconds> captured);
+
 // The timer runs on through the captures, one every 500 ms; a single shot is one more
 // capture between two ticks.
-inline constexpr instrument::ScopeBoard kBoard{
+inline constexpr board::ScopeBoard kBoard{
     "borvis", kSamplesPerChannel, {500, false, false}, ",38400,N,8,1",
-    kBoardTimebases, kHeaderKeys, instrument::HeaderKey::Head, 2, kStartLevel};
+    kBoardTimebases, kHeaderKeys, board::HeaderKey::Head, captureRecord, 2, kStartLevel};
 
 } // namespace borvis

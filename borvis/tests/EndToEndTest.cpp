@@ -7,7 +7,9 @@
 #include "LineIdle.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
-#include "RecordFile.h"
+#include "borvis/core/Board.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "RecordingMessages.h"
 #include "ScriptedFiles.h"
 #include "SerialPort.h"
@@ -113,7 +115,7 @@ TEST_F(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
         picture = image(capturing);
     }
 
-    const record::Record saved = record::loadRecord(file.toStdString(), record::Board::Borvis);
+    const record::Record saved = registry::loadRecord(file.toStdString(), &borvis::kBoard);
     EXPECT_EQ(saved.head, 1);
     EXPECT_EQ(saved.level, 123);
     EXPECT_EQ(saved.reply, (record::Reply{903, 903, false}));

@@ -3,7 +3,9 @@
 // cycle; a file that fails changes nothing.
 #include "FormFixture.h"
 #include "RecordActions.h"
-#include "RecordFile.h"
+#include "borvis/core/Board.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "ScriptedFiles.h"
 
 #include <QAction>
@@ -121,7 +123,7 @@ TEST_F(RecordsTest, AFileThatFailsChangesNothingInTheWindow)
     click("Button9");
     saveTo(path("rec.csv"));
     std::string text = record::formatRecord(
-        record::loadRecord(path("rec.csv").toStdString(), record::Board::Borvis));
+        registry::loadRecord(path("rec.csv").toStdString(), &borvis::kBoard));
     const std::size_t row = text.find("\n450,");
     std::ofstream(path("short.csv").toStdString(), std::ios::binary) << text.substr(0, row + 1);
     click("Button10");

@@ -6,7 +6,10 @@
 #include "NumberField.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
-#include "ScopeRecords.h"
+#include "Board.h"
+#include "Records.h"
+
+#include "record/Timebases.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +23,7 @@ namespace borvis {
 ui::ScopeView TForm1::scopeView() const
 {
     ui::ScopeView view;
-    view.board = record::Board::Borvis;
+    view.board = &kBoard;
     view.shownSpan = [] { return ui::ShownSpan{0, kSamplesPerChannel, true}; };
     // Trace A puts sample i at x = 2i: a column belongs to the nearest sample.
     view.sampleAtColumn = [](int x) { return std::clamp((x + 1) / 2, 0, kSamplesPerChannel - 1); };
@@ -37,13 +40,13 @@ ui::CaptureJob TForm1::prepareCapture()
     return {kReplyBytes, [request, settings = m_settings, level](framing::FramedLine &line) {
                 borvis::Record werte;
                 const AufnahmeResult result = Aufnahme(line, request, werte);
-                return record::toRecord(settings, werte, level, result, record::now());
+                return toRecord(settings, werte, level, result, record::now());
             }};
 }
 
 void TForm1::captured(const record::Record &record)
 {
-    record::copySamples(record, m_record);
+    copySamples(record, m_record);
     Edit4->setText(QString::number(record.head));
 }
 
@@ -51,8 +54,8 @@ void TForm1::opened(const record::Record &opened)
 {
     Stopp->click();
     // The controls as the user would click them, so that every handler runs as usual.
-    m_timebaseButtons[std::size_t(record::timebaseIndex(opened))]->click();
-    const borvis::CaptureSettings wanted = record::borvisSettings(opened);
+    m_timebaseButtons[std::size_t(*record::timebaseIndex(kBoard, opened.timebase))]->click();
+    const borvis::CaptureSettings wanted = settingsOf(opened);
     QPushButton *source = wanted.Triggerquelle == kSourceB          ? Button8
                           : wanted.Triggerquelle == kSourceExternal ? Button10
                                                                     : Button7;

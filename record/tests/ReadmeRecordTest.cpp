@@ -1,6 +1,7 @@
 // The hand-made record of the README: its script, run as a reader would copy it, writes a
 // file that the reader opens.
-#include "RecordFile.h"
+#include "record/RecordFile.h"
+#include "registry/Registry.h"
 
 #include "TempFolder.h"
 
@@ -40,7 +41,7 @@ TEST_F(ReadmeRecord, TheScriptsRecordOpens)
     const std::string command = "cd '" + m_dir.string() + "' && '" BOARDHOST_PYTHON "' make_record.py";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const record::Record r = record::loadRecord(path("sine.csv"), record::Board::Tarnel);
+    const record::Record r = record::loadRecord(path("sine.csv"), registry::scopeBoards(), registry::findScopeBoard("tarnel"));
     EXPECT_EQ(r.timebase, "25us/Teil");
     EXPECT_EQ(r.channels, 1);
     ASSERT_EQ(r.a.size(), 2050u);

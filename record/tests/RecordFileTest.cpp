@@ -1,7 +1,8 @@
 // The record file: exact text, round trips of every file the writer makes, the table of
 // files the reader refuses with their problem and line, and the save.
-#include "RecordFile.h"
-#include "Timebases.h"
+#include "record/RecordFile.h"
+#include "record/Timebases.h"
+#include "registry/Registry.h"
 
 #include "FileError.h"
 
@@ -19,6 +20,11 @@ using namespace record;
 
 namespace {
 
+using Board = const board::ScopeBoard *;
+const Board kTarnel = registry::findScopeBoard("tarnel");
+const Board kBorvis = registry::findScopeBoard("borvis");
+const KnownBoards kKnown = registry::scopeBoards();
+
 Timestamp stamp()
 {
     using namespace std::chrono;
@@ -29,16 +35,16 @@ Timestamp stamp()
 Record tarnelRecord(int channels)
 {
     Record r;
-    r.board = Board::Tarnel;
+    r.board = kTarnel;
     r.captured = stamp();
     r.timebase = "25us/Teil";
     r.secondsPerSample = 1e-6;
     r.channels = channels;
     r.threshold = 128;
     // Every byte came but B's second, which a two-channel record lacks.
-    const int expected = expectedReplyBytes(Board::Tarnel, channels);
+    const int expected = kTarnel->replyBytes(channels);
     r.reply = {channels == 2 ? expected - 1 : expected, expected, false};
-    for (int i = 0; i < rowCount(Board::Tarnel); ++i) {
+    for (int i = 0; i < kTarnel->samplesPerChannel; ++i) {
         r.a.push_back((i * 7) % 256);
         if (channels == 2)
             r.b.push_back((i * 13 + 45) % 256);
@@ -55,7 +61,7 @@ Record tarnelRecord(int channels)
 Record borvisRecord()
 {
     Record r;
-    r.board = Board::Borvis;
+    r.board = kBorvis;
     r.captured = stamp();
     r.timebase = "5ms/Teil";
     r.secondsPerSample = 5e-3 / 15;
@@ -65,7 +71,7 @@ Record borvisRecord()
     r.head = kNoData;
     // No head byte, 300 samples of A and 150 of B.
     r.reply = {450, 903, false};
-    for (int i = 0; i < rowCount(Board::Borvis); ++i) {
+    for (int i = 0; i < kBorvis->samplesPerChannel; ++i) {
         r.a.push_back(i < 300 ? i % 256 : kNoData);
         r.b.push_back(i < 150 ? 255 - i % 256 : kNoData);
     }
@@ -101,14 +107,14 @@ std::optional<RecordError> problemOf(const std::function<void()> &read)
     return std::nullopt;
 }
 
-std::optional<RecordError> errorOf(const std::string &text, std::optional<Board> expected = std::nullopt)
+std::optional<RecordError> errorOf(const std::string &text, Board expected = nullptr)
 {
-    return problemOf([&] { parseRecord(text, expected); });
+    return problemOf([&] { parseRecord(text, kKnown, expected); });
 }
 
-std::optional<RecordError> errorOfFile(const fs::path &file, std::optional<Board> expected = std::nullopt)
+std::optional<RecordError> errorOfFile(const fs::path &file, Board expected = nullptr)
 {
-    return problemOf([&] { loadRecord(file, expected); });
+    return problemOf([&] { loadRecord(file, kKnown, expected); });
 }
 
 class TempDir : public ::testing::Test {
@@ -173,14 +179,14 @@ TEST(RecordFile, TimeColumnIsTheNearestDoubleToIndexTimesSecondsPerSample)
 {
     for (const Record &r : {borvisRecord(), tarnelRecord(2)}) {
         const std::string text = formatRecord(r);
-        const int timebase = *timebaseIndex(r.board, r.timebase);
-        for (int i = 0; i < rowCount(r.board); ++i) {
+        const int timebase = *timebaseIndex(*r.board, r.timebase);
+        for (int i = 0; i < r.board->samplesPerChannel; ++i) {
             const std::string row = lineOf(text, 12 + i);
             const std::size_t first = row.find(',');
             const std::size_t second = row.find(',', first + 1);
             double time = -1;
             std::from_chars(row.data() + first + 1, row.data() + second, time);
-            ASSERT_EQ(time, sampleTime(r.board, timebase, i)) << row;
+            ASSERT_EQ(time, sampleTime(*r.board, timebase, i)) << row;
             // The product differs from the nearest double by at most one unit in the last place.
             ASSERT_NEAR(time, i * r.secondsPerSample, 1e-15 * time) << row;
         }
@@ -196,7 +202,7 @@ TEST(RecordFile, ReplyLineCarriesTheMoreFollowedVerdict)
     r.reply = {4101, 4101, true};
     const std::string text = formatRecord(r);
     EXPECT_EQ(lineOf(text, 10), "# reply: 4101 of 4101 bytes, more followed");
-    EXPECT_EQ(parseRecord(text).reply, (Reply{4101, 4101, true}));
+    EXPECT_EQ(parseRecord(text, kKnown).reply, (Reply{4101, 4101, true}));
 }
 
 class RoundTrip : public TempDir, public ::testing::WithParamInterface<int> {};
@@ -204,10 +210,10 @@ class RoundTrip : public TempDir, public ::testing::WithParamInterface<int> {};
 TEST_P(RoundTrip, SavedAndOpenedRecordIsEqual)
 {
     const Record r = GetParam() == 0 ? borvisRecord() : tarnelRecord(GetParam());
-    EXPECT_EQ(parseRecord(formatRecord(r)), r);
+    EXPECT_EQ(parseRecord(formatRecord(r), kKnown), r);
     const fs::path file = m_dir / "rec.csv";
     saveRecord(file, r);
-    EXPECT_EQ(loadRecord(file, r.board), r);
+    EXPECT_EQ(loadRecord(file, kKnown, r.board), r);
     EXPECT_EQ(entries().size(), 1u) << "no temporary file stays behind";
 }
 
@@ -222,24 +228,24 @@ Record capturedRecord(Board board, int channels, int timebase, std::string_view 
     Record r;
     r.board = board;
     r.captured = stamp();
-    r.timebase = timebaseCaption(board, timebase);
-    r.secondsPerSample = secondsPerSample(board, timebase);
+    r.timebase = timebaseCaption(*board, timebase);
+    r.secondsPerSample = secondsPerSample(*board, timebase);
     r.channels = channels;
-    r.level = board == Board::Borvis ? 17 : 0;
+    r.level = board == kBorvis ? 17 : 0;
     // Whether read i of the reply (0: threshold or head) gave a byte.
     const auto came = [&](int i) {
         return shape == "complete" || shape == "more followed" || (shape == "short" && i < 1000)
                || (shape == "gaps" && (i < 100 || (i > 300 && i % 3 == 0)));
     };
     const auto value = [&](int i) { return came(i) ? std::int32_t((i * 37) % 256) : kNoData; };
-    (board == Board::Tarnel ? r.threshold : r.head) = value(0);
-    const int rows = rowCount(board);
+    (board == kTarnel ? r.threshold : r.head) = value(0);
+    const int rows = board->samplesPerChannel;
     for (int i = 0; i < rows; ++i) {
         r.a.push_back(value(1 + i));
         if (channels == 2)
             r.b.push_back(value(1 + rows + i));
     }
-    const int expected = expectedReplyBytes(board, channels);
+    const int expected = board->replyBytes(channels);
     int received = 0;
     for (int i = 0; i < expected; ++i)
         received += came(i);
@@ -254,9 +260,9 @@ std::vector<Record> everyShapeOfRecord()
 {
     constexpr std::string_view kShapes[] = {"complete", "more followed", "none", "short", "gaps"};
     std::vector<Record> records;
-    for (const Board board : {Board::Tarnel, Board::Borvis})
-        for (const int channels : board == Board::Tarnel ? std::vector{1, 2} : std::vector{2})
-            for (int timebase = 0; timebase < timebaseCount(board); ++timebase)
+    for (const Board board : {kTarnel, kBorvis})
+        for (const int channels : board == kTarnel ? std::vector{1, 2} : std::vector{2})
+            for (int timebase = 0; timebase < timebaseCount(*board); ++timebase)
                 records.push_back(capturedRecord(board, channels, timebase, kShapes[timebase % 5]));
     return records;
 }
@@ -267,7 +273,7 @@ TEST(RecordFile, EveryRecordTheWriterMakesIsReadBackAsItWas)
     ASSERT_EQ(records.size(), std::size_t(12 * 2 + 10));
     for (const Record &r : records) {
         try {
-            EXPECT_EQ(parseRecord(formatRecord(r)), r);
+            EXPECT_EQ(parseRecord(formatRecord(r), kKnown), r);
         } catch (const RecordError &error) {
             ADD_FAILURE() << r.timebase << " " << r.reply.received << ": problem " << int(error.problem)
                           << " in line " << error.line << " at '" << error.found << "'";
@@ -379,7 +385,7 @@ TEST(RecordFile, OtherToolsSpellingsOfTheSameRecordAreReadAsTheWritersOwn)
         const std::optional<RecordError> error = errorOf(c.text);
         ASSERT_FALSE(error) << "refused: problem " << int(error->problem) << " in line " << error->line << " at '"
                             << error->found << "'";
-        EXPECT_EQ(parseRecord(c.text), c.expected);
+        EXPECT_EQ(parseRecord(c.text, kKnown), c.expected);
     }
 }
 
@@ -419,12 +425,12 @@ TEST(RecordFile, RecordsAsOtherToolsWriteThemWholeAreReadAsTheWritersOwn)
                               "\n", "\r\n")},
         };
         for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(boardName(r.board)) + " " + std::to_string(r.channels) + ": " + c.name);
+            SCOPED_TRACE(std::string(r.board->name) + " " + std::to_string(r.channels) + ": " + c.name);
             ASSERT_TRUE(c.text != good) << "the case changes nothing";
             const std::optional<RecordError> error = errorOf(c.text);
             ASSERT_FALSE(error) << "refused: problem " << int(error->problem) << " in line " << error->line
                                 << " at '" << error->found << "'";
-            EXPECT_EQ(parseRecord(c.text), r);
+            EXPECT_EQ(parseRecord(c.text, kKnown), r);
         }
     }
 }
@@ -435,7 +441,7 @@ struct BadFile {
     Problem problem;
     int line;
     std::string found = {};
-    std::optional<Board> expected = std::nullopt;
+    Board expected = nullptr;
 };
 
 TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsProblemAndLine)
@@ -448,7 +454,7 @@ TEST(RecordFile, StrictReaderRefusesEachBadFileWithItsProblemAndLine)
         {"missing key", replaceLine(good, 7, ""), Problem::WrongHeader, 7, "# channels: 2"},
         {"header cut off", "# boardhost record\n# board: tarnel\n", Problem::MissingHeader, 3},
         {"unknown board", replaceLine(good, 2, "# board: zora"), Problem::UnknownBoard, 2, "zora"},
-        {"other board", good, Problem::OtherBoard, 2, "tarnel", Board::Borvis},
+        {"other board", good, Problem::OtherBoard, 2, "tarnel", kBorvis},
         {"unknown timebase", replaceLine(good, 4, "# timebase: 3us/Teil"), Problem::UnknownTimebase, 4, "3us/Teil"},
         {"time per sample off the timebase", replaceLine(good, 5, "# seconds_per_sample: 2e-06"),
          Problem::WrongSecondsPerSample, 5, "2e-06"},
@@ -531,7 +537,7 @@ TEST(RecordFile, ProblemsCarryTheDetailsTheirWordingNeeds)
     };
     using Details = std::tuple<std::string, std::string, long long, long long>;
     EXPECT_EQ(details(errorOf(replaceLine(good, 7, ""))), (Details{"# edge: ", "", 0, 0}));
-    EXPECT_EQ(details(errorOf(good, Board::Borvis)), (Details{"borvis", "tarnel", 0, 0}));
+    EXPECT_EQ(details(errorOf(good, kBorvis)), (Details{"borvis", "tarnel", 0, 0}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 5, "# seconds_per_sample: 2e-06"))),
               (Details{"1e-06", "25us/Teil", 0, 0}));
     EXPECT_EQ(details(errorOf(replaceLine(good, 9, "# threshold: 256"))), (Details{"", "threshold", -1, 255}));
@@ -587,7 +593,7 @@ TEST_F(TempDir, OpeningNamesTheFileWithItsProblem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.filename().string());
-        const std::optional<RecordError> error = errorOfFile(c.file, Board::Tarnel);
+        const std::optional<RecordError> error = errorOfFile(c.file, kTarnel);
         ASSERT_TRUE(error) << "accepted";
         EXPECT_EQ(error->path, c.file);
         EXPECT_EQ(error->problem, c.problem);
@@ -600,10 +606,10 @@ TEST_F(TempDir, OpeningNamesTheFileWithItsProblem)
 TEST(RecordFile, AStreamIsReadAsAFileIsAndRefusedWhenItGoesOnPastTheLimit)
 {
     std::istringstream good(formatRecord(borvisRecord()));
-    EXPECT_EQ(readRecord(good, Board::Borvis), borvisRecord());
+    EXPECT_EQ(readRecord(good, kKnown, kBorvis), borvisRecord());
     std::istringstream endless(formatRecord(borvisRecord()) + std::string(kMaxFileBytes, '#'));
     try {
-        readRecord(endless);
+        readRecord(endless, kKnown);
         FAIL() << "accepted";
     } catch (const RecordError &error) {
         EXPECT_EQ(error.problem, Problem::StreamTooLarge);
@@ -616,7 +622,7 @@ TEST_F(TempDir, SaveReplacesAnExistingFile)
     const fs::path file = m_dir / "rec.csv";
     std::ofstream(file) << "old";
     saveRecord(file, tarnelRecord(1));
-    EXPECT_EQ(loadRecord(file), tarnelRecord(1));
+    EXPECT_EQ(loadRecord(file, kKnown), tarnelRecord(1));
     EXPECT_EQ(entries().size(), 1u);
 }
 

@@ -3,7 +3,9 @@
 #include "BoardServer.h"
 #include "Models.h"
 #include "RecordActions.h"
-#include "RecordFile.h"
+#include "tarnel/core/Board.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "ScriptedFiles.h"
 #include "SerialPort.h"
 #include "Geometry.h"
@@ -153,7 +155,7 @@ TEST(EndToEndTest, SavedCaptureOpensInAFreshWindowAsTheSamePicture)
     }
 
     const std::vector<std::uint8_t> reply = freshBoardReply(0x01);
-    const record::Record saved = record::loadRecord(file.toStdString(), record::Board::Tarnel);
+    const record::Record saved = registry::loadRecord(file.toStdString(), &tarnel::kBoard);
     EXPECT_EQ(saved.threshold, reply[0]);
     EXPECT_TRUE(std::equal(saved.a.begin(), saved.a.end(), reply.begin() + 1));
     EXPECT_TRUE(std::equal(saved.b.begin(), saved.b.end(), reply.begin() + 2051));

@@ -3,11 +3,13 @@
 // capture did; a file that fails changes nothing.
 #include "CursorOverlay.h"
 #include "Format.h"
-#include "MeasureRows.h"
+#include "analysis/MeasureColumns.h"
 #include "MeasurementWindow.h"
 #include "OptionGroups.h"
 #include "RecordActions.h"
-#include "RecordFile.h"
+#include "tarnel/core/Board.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "ScriptedFiles.h"
 #include "Geometry.h"
 #include "WindowFixture.h"
@@ -138,7 +140,7 @@ TEST_F(RecordsTest, AFileThatFailsChangesNothingInTheWindow)
     singleShot(128, constant(100), constant(30));
     saveTo(path("good.csv"));
     std::string text = record::formatRecord(
-        record::loadRecord(path("good.csv").toStdString(), record::Board::Tarnel));
+        registry::loadRecord(path("good.csv").toStdString(), &tarnel::kBoard));
     text.replace(text.find("\n5,5e-06,100,30\n") + 1, 14, "5,5e-06,300,30");
     std::ofstream(path("bad.csv").toStdString(), std::ios::binary) << text;
     form->BKanal->click();
@@ -169,7 +171,7 @@ TEST_F(RecordsTest, SavingWaitsForARecordAndWritesTheCapturedSettings)
     // A setting changed after the capture belongs to the next one, not to this record.
     form->RadioButtons[5]->click();
     saveTo(path("rec.csv"));
-    const record::Record saved = record::loadRecord(path("rec.csv").toStdString());
+    const record::Record saved = registry::loadRecord(path("rec.csv").toStdString());
     EXPECT_EQ(saved.timebase, "100us/T.");
     EXPECT_EQ(saved.threshold, 77);
     EXPECT_EQ(saved.reply, (record::Reply{4101, 4101, false}));
@@ -225,9 +227,9 @@ TEST_F(RecordsTest, WholeRecordMeasurementsAreThoseOfTheCommandLineForTheSameFil
     ui::MeasurementWindow &table = form->recordActions().measurementWindow();
 
     // boardctl measure's row for the saved file: time, then each channel's fields.
-    const record::Record saved = record::loadRecord(path("rec.csv").toStdString());
-    const QStringList fields = QString::fromStdString(boardctl::measureRow(saved, true)).split(',');
-    const QStringList names = QString::fromStdString(boardctl::measureHeader(true)).split(',');
+    const record::Record saved = registry::loadRecord(path("rec.csv").toStdString());
+    const QStringList fields = QString::fromStdString(analysis::measureRow(saved, true)).split(',');
+    const QStringList names = QString::fromStdString(analysis::measureHeader(true)).split(',');
     ASSERT_EQ(fields.size(), names.size());
     int compared = 0;
     for (int channel = 0; channel < 2; ++channel)

@@ -5,7 +5,8 @@
 
 #include "PaintBox.h"
 #include "RecordActions.h"
-#include "ScopeRecords.h"
+#include "Board.h"
+#include "Records.h"
 #include "Geometry.h"
 
 #include <QLineEdit>
@@ -21,7 +22,7 @@ namespace tarnel {
 ui::ScopeView TForm1::scopeView()
 {
     ui::ScopeView view;
-    view.board = record::Board::Tarnel;
+    view.board = &kBoard;
     // Samples start + 1 .. start + 500; trace B only in two-channel mode.
     view.shownSpan = [this] {
         return ui::ShownSpan{ScrollBar1->value() + 1, kWindowSamples, m_settings.ZweiKanal == 1};
@@ -40,14 +41,14 @@ ui::CaptureJob TForm1::prepareCapture()
     return {replyLength(settings.ZweiKanal), [settings](framing::FramedLine &line) {
                 tarnel::Record werte;
                 const CaptureResult result = Aufnahme(line, settings, werte);
-                return record::toRecord(settings, werte, result.threshold, result.reply, record::now());
+                return toRecord(settings, werte, result.threshold, result.reply, record::now());
             }};
 }
 
 void TForm1::captured(const record::Record &record)
 {
     // WerteB only in two-channel mode.
-    record::copySamples(record, m_record);
+    copySamples(record, m_record);
     // A threshold that never came is no value of the board's: the marker and the field
     // keep the last one.
     if (record.threshold != record::kNoData)
@@ -59,8 +60,8 @@ void TForm1::opened(const record::Record &opened)
     if (!Stopp->isHidden())
         Stopp->click();
     // The controls as the user would click them, so that every handler runs as usual.
-    RadioButtons[std::size_t(record::timebaseIndex(opened))]->click();
-    const tarnel::CaptureSettings wanted = record::tarnelSettings(opened);
+    const tarnel::CaptureSettings wanted = settingsOf(opened);
+    RadioButtons[std::size_t(wanted.Zeitbasis)]->click();
     QPushButton *source = wanted.Triggerquelle == kSourceB          ? BKanal
                           : wanted.Triggerquelle == kSourceExternal ? Externtrigger
                                                                     : AKanal;

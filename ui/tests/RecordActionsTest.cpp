@@ -6,7 +6,8 @@
 #include "MeasurementWindow.h"
 #include "PaintBox.h"
 #include "RecordActions.h"
-#include "RecordFile.h"
+#include "registry/RecordFiles.h"
+#include "registry/Registry.h"
 #include "RecordingMessages.h"
 #include "ScriptedFiles.h"
 
@@ -47,13 +48,13 @@ record::Timestamp stamp()
 record::Record squareRecord()
 {
     record::Record r;
-    r.board = record::Board::Tarnel;
+    r.board = registry::findScopeBoard("tarnel");
     r.captured = stamp();
     r.timebase = "25us/Teil";
     r.secondsPerSample = 1e-6;
     r.threshold = 128;
     r.reply = {4100, 4101, false};   // all but the gap in B
-    for (int i = 0; i < record::rowCount(r.board); ++i) {
+    for (int i = 0; i < r.board->samplesPerChannel; ++i) {
         r.a.push_back(i % 50 < 25 ? 200 : 40);
         r.b.push_back(i % 256);
     }
@@ -75,7 +76,7 @@ protected:
         status = new QLabel(QStringLiteral("reply status"), &window);
         status->setGeometry(0, 80, 300, 16);
         ui::ScopeView view;
-        view.board = record::Board::Tarnel;
+        view.board = registry::findScopeBoard("tarnel");
         view.shownRecord = [this] { return shown ? &*shown : nullptr; };
         view.shownSpan = [] { return ui::ShownSpan{0, kAreaWidth, true}; };
         view.sampleAtColumn = [](int x) { return x; };
@@ -179,7 +180,7 @@ TEST_F(RecordActionsTest, QtDialogProposesTheNameWithItsFieldFocusedAndATypedPat
     EXPECT_TRUE(activated);
     EXPECT_TRUE(closedByEnter);
     EXPECT_EQ(folder, QDir(folderBefore).absolutePath());
-    EXPECT_EQ(record::loadRecord(typed.toStdString()), *shown);
+    EXPECT_EQ(registry::loadRecord(typed.toStdString()), *shown);
     EXPECT_EQ(ui::lastFolder(), QDir(dir.path()).absolutePath()) << "the next dialog opens here";
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
 }
@@ -243,7 +244,7 @@ TEST_F(RecordActionsTest, AFileThatFailsShowsTheErrorAndChangesNothing)
     std::string bad300 = good;
     bad300.replace(bad300.find("\n5,5e-06,200,5\n") + 1, 13, "5,5e-06,300,5");
     record::Record borvis = squareRecord();
-    borvis.board = record::Board::Borvis;
+    borvis.board = registry::findScopeBoard("borvis");
     borvis.timebase = "50us/Teil";
     borvis.secondsPerSample = 50e-6 / 15;
     borvis.reply = {903, 903, false};
@@ -323,7 +324,7 @@ TEST_F(RecordActionsTest, SavesWriteThroughLinksAndIntoDevicesAndRefuseFoldersAn
                       "Speichern von '" + path(c.target) + "' fehlgeschlagen: " + QString::fromUtf8(c.reason));
         }
     }
-    EXPECT_EQ(record::loadRecord(folder / "real.csv"), *shown);
+    EXPECT_EQ(registry::loadRecord(folder / "real.csv"), *shown);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.csv"));
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
     EXPECT_TRUE(std::filesystem::is_character_file(folder / "null"));

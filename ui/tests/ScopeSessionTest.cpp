@@ -14,7 +14,7 @@
 #include "BlockingFakeLine.h"
 #include "Timebases.h"
 
-#include "instrument/Registry.h"
+#include "registry/Registry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -39,14 +39,14 @@ constexpr int kDeadlineMs = 5000;
 // kept and drew by its first sample.
 class TestScope : public QWidget, public ui::ScopeWindow {
 public:
-    TestScope(SerialLine &line, const instrument::ScopeBoard &board) : m_board(board)
+    TestScope(SerialLine &line, const board::ScopeBoard &board) : m_board(board)
     {
         auto *area = new ui::PaintBox({100, 50}, Qt::white, this);
         status = new QLabel(this);
         ui::ScopeControls controls;
         controls.area = area;
         controls.statusLine = status;
-        controls.view.board = recordBoard();
+        controls.view.board = &board;
         controls.view.shownSpan = [this] { return ui::ShownSpan{0, m_board.samplesPerChannel, true}; };
         controls.view.sampleAtColumn = [](int x) { return x; };
         controls.view.columnOfSample = [](int index) { return index; };
@@ -56,14 +56,9 @@ public:
         connect(&session->timer(), &QTimer::timeout, this, [this] { ui::guarded([this] { session->tick(); }); });
     }
 
-    record::Board recordBoard() const
-    {
-        return *record::boardNamed(m_board.name);
-    }
-
     ui::CaptureJob prepareCapture() override
     {
-        const record::Board board = recordBoard();
+        const board::ScopeBoard *board = &m_board;
         const int expected = 1 + 2 * m_board.samplesPerChannel;
         const bool fail = std::exchange(failNext, false);
         return {expected, [board, samples = m_board.samplesPerChannel, fail](framing::FramedLine &line) {
@@ -71,8 +66,8 @@ public:
                         throw std::runtime_error("Leitung gestört");
                     record::Record r;
                     r.board = board;
-                    r.timebase = record::timebaseCaption(board, 0);
-                    r.secondsPerSample = record::secondsPerSample(board, 0);
+                    r.timebase = record::timebaseCaption(*board, 0);
+                    r.secondsPerSample = record::secondsPerSample(*board, 0);
                     r.a.resize(std::size_t(samples));
                     r.b.resize(std::size_t(samples));
                     const std::array<std::uint8_t, 1> request{0xAA};
@@ -89,7 +84,7 @@ public:
     }
     void draw(const record::Record &shown) override { drawn = shown.a[0]; }
 
-    const instrument::ScopeBoard &m_board;
+    const board::ScopeBoard &m_board;
     QLabel *status = nullptr;
     int comItem = -1;
     int kept = -1;    // the first sample of the record kept last
@@ -99,10 +94,10 @@ public:
 };
 
 // The rows below reach into the fixture, so its parts are public.
-class ScopeSessionTest : public ::testing::TestWithParam<const instrument::ScopeBoard *> {
+class ScopeSessionTest : public ::testing::TestWithParam<const board::ScopeBoard *> {
 public:
-    const instrument::ScopeBoard &board() const { return *GetParam(); }
-    const instrument::CycleRules &rules() const { return board().cycle; }
+    const board::ScopeBoard &board() const { return *GetParam(); }
+    const board::CycleRules &rules() const { return board().cycle; }
 
     void open()
     {
@@ -365,7 +360,7 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, ScopeSessionTest,
-                         ::testing::ValuesIn(instrument::scopeBoards().begin(), instrument::scopeBoards().end()),
+                         ::testing::ValuesIn(registry::scopeBoards().begin(), registry::scopeBoards().end()),
                          [](const auto &info) { return std::string(info.param->name); });
 
 } // namespace

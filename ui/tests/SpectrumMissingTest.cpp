@@ -5,6 +5,8 @@
 #include "FrequencyWindow.h"
 #include "PaintBox.h"
 
+#include "registry/Registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,7 @@ TEST(SpectrumMissingTest, WindowSaysSpectraAreNotAvailableAndWhy)
 
     // A record that has every sample a spectrum needs.
     record::Record shown;
-    shown.board = record::Board::Borvis;
+    shown.board = registry::findScopeBoard("borvis");
     shown.secondsPerSample = 1e-5;
     for (int i = 0; i < 451; ++i)
         shown.a.push_back(std::int32_t(std::lround(127.5 + 100 * std::sin(2 * std::numbers::pi * 30 * i / 451))));
@@ -29,7 +31,7 @@ TEST(SpectrumMissingTest, WindowSaysSpectraAreNotAvailableAndWhy)
 
     QWidget scope;
     ui::ScopeView view;
-    view.board = record::Board::Borvis;
+    view.board = registry::findScopeBoard("borvis");
     view.shownRecord = [&shown] { return &shown; };
     view.shownSpan = [] { return ui::ShownSpan{0, 451, true}; };
     ui::FrequencyWindow spectrum(&scope, view, [] { return QStringLiteral("spektrum.png"); });

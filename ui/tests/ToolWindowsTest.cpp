@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "registry/Registry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,7 +106,7 @@ protected:
         status = new QLabel(&window);
         status->setGeometry(0, 80, 300, 16);
         ScopeView view;
-        view.board = record::Board::Borvis;
+        view.board = registry::findScopeBoard("borvis");
         view.shownRecord = [this] { return shown ? &*shown : nullptr; };
         view.shownSpan = [this] { return ShownSpan{10, kShown, channelB}; };
         view.sampleAtColumn = [](int x) { return x; };
@@ -116,7 +118,7 @@ protected:
     void showRecord(std::vector<std::int32_t> a = wave(30, 127.5), std::vector<std::int32_t> b = wave(75, 31.875))
     {
         record::Record r;
-        r.board = record::Board::Borvis;
+        r.board = registry::findScopeBoard("borvis");
         r.captured = stamp();
         r.timebase = "50us/Teil";
         r.secondsPerSample = kSecondsPerSample;
@@ -494,7 +496,7 @@ struct Scope {
         auto *area = new PaintBox({kShown, 60}, Qt::white, &window);
         auto *status = new QLabel(&window);
         ScopeView view;
-        view.board = record::Board::Borvis;
+        view.board = registry::findScopeBoard("borvis");
         view.shownRecord = [] { return nullptr; };
         view.shownSpan = [] { return ShownSpan{0, kShown, true}; };
         view.sampleAtColumn = [](int x) { return x; };
