@@ -2,6 +2,9 @@
 // value where it stands, so that a problem names the line of the key that holds it.
 #include "Config.h"
 
+#include "board/CaptureOptions.h"
+#include "registry/Registry.h"
+
 #include "Quoted.h"
 
 #include <toml++/toml.h>
@@ -29,8 +32,16 @@ constexpr int kMqttPort = 1883;
 constexpr int kMqttsPort = 8883;
 // The bridge's own topics live beside the boards' under the prefix.
 constexpr std::string_view kReservedName = "bridge";
-constexpr std::string_view kKinds[] = {"varo", "tarnel", "borvis"};
+// The capture options of any scope: each board takes those its descriptor has.
 constexpr std::string_view kScopeOptions[] = {"timebase", "source", "edge", "channels", "level"};
+
+std::string kindList()
+{
+    std::string kinds;
+    for (const std::string_view name : registry::boardNames())
+        kinds += (kinds.empty() ? "" : ", ") + std::string(name);
+    return kinds;
+}
 
 int lineOf(const toml::node &node)
 {
@@ -305,11 +316,6 @@ BrokerConfig readBroker(const Checker &check, const toml::node &node)
     return broker;
 }
 
-bool isScope(std::string_view kind)
-{
-    return kind != "varo";
-}
-
 BoardConfig readBoard(const Checker &check, const toml::node &node)
 {
     const toml::table *table = node.as_table();
@@ -320,6 +326,11 @@ BoardConfig readBoard(const Checker &check, const toml::node &node)
     // Keys that belong to some kinds only are checked once the kind is known.
     std::vector<std::pair<std::string_view, int>> varoOnly, scopeOnly;
     std::optional<int> nameLine, kindLine, portLine;
+    struct ScopeOption {
+        std::string name, value;
+        int line;
+    };
+    std::vector<ScopeOption> scopeOptions;
     std::map<std::string_view, KeyRule> rules{
         {"name",
          [&](const toml::node &value, std::string_view key) {
@@ -332,8 +343,9 @@ BoardConfig readBoard(const Checker &check, const toml::node &node)
          [&](const toml::node &value, std::string_view key) {
              board.kind = check.string(value, key);
              kindLine = lineOf(value);
-             if (std::find(std::begin(kKinds), std::end(kKinds), board.kind) == std::end(kKinds))
-                 check.fail(value, "kind: " + text::quoted(board.kind) + " is not a kind of board (varo, tarnel, borvis)");
+             const std::vector<std::string_view> kinds = registry::boardNames();
+             if (std::find(kinds.begin(), kinds.end(), board.kind) == kinds.end())
+                 check.fail(value, "kind: " + text::quoted(board.kind) + " is not a kind of board (" + kindList() + ")");
          }},
         {"port",
          [&](const toml::node &value, std::string_view key) {
@@ -376,25 +388,31 @@ BoardConfig readBoard(const Checker &check, const toml::node &node)
                 given = std::to_string(value.as_integer()->get());
             else
                 given = check.string(value, key);
-            board.scopeOptions.push_back({std::string(key), given, lineOf(value)});
+            scopeOptions.push_back({std::string(key), given, lineOf(value)});
         };
     readTable(check, *table, rules, "[[board]]");
     if (!nameLine)
         check.fail(board.line, "[[board]] has no name");
     if (!kindLine)
-        check.fail(board.line, "board " + board.name + " has no kind (varo, tarnel or borvis)");
+        check.fail(board.line, "board " + board.name + " has no kind (" + kindList() + ")");
     if (!portLine)
         check.fail(board.line, "board " + board.name + " has no port");
-    if (isScope(board.kind)) {
+    if (const board::ScopeBoard *scope = registry::findScopeBoard(board.kind)) {
         if (!varoOnly.empty())
             check.fail(varoOnly.front().second, std::string(varoOnly.front().first) + ": " + board.kind
-                                                    + " captures every every_s; poll_ms is for varo boards");
+                                                    + " captures every every_s; poll_ms is for I/O boards");
+        // The capture options as boardctl takes them, by the boards' own rules.
+        board.settings = board::defaultSettings(*scope);
+        for (const ScopeOption &option : scopeOptions)
+            if (const std::optional<std::string> problem =
+                    board::applyOption(*scope, option.name, option.value, board.settings))
+                check.fail(option.line, option.name + ": " + *problem);
     } else {
         if (!scopeOnly.empty())
-            check.fail(scopeOnly.front().second,
-                       std::string(scopeOnly.front().first) + ": varo polls every poll_ms; every_s is for scopes");
-        if (!board.scopeOptions.empty())
-            check.fail(board.scopeOptions.front().line, "varo has no option " + board.scopeOptions.front().name);
+            check.fail(scopeOnly.front().second, std::string(scopeOnly.front().first) + ": " + board.kind
+                                                     + " polls every poll_ms; every_s is for scopes");
+        if (!scopeOptions.empty())
+            check.fail(scopeOptions.front().line, board.kind + " has no option " + scopeOptions.front().name);
     }
     return board;
 }

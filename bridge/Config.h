@@ -13,6 +13,8 @@
 // a poll period from 50 to 3600000 ms"); the password is read here and shown nowhere.
 #pragma once
 
+#include "board/ScopeSettings.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,14 +45,7 @@ struct BoardConfig {
     int heartbeatS = 60;                   // state published at least this often
     double everyS = 10;                    // scopes: one capture each; 0 = only on command
     std::optional<int> timeoutMs;          // read time-out; nothing: boardctl's default
-    // Scopes: the capture options by boardctl's names without dashes ("timebase",
-    // "source", "edge", "channels", "level"), each value as boardctl takes it.
-    struct ScopeOption {
-        std::string name;
-        std::string value;
-        int line = 0;
-    };
-    std::vector<ScopeOption> scopeOptions;
+    board::ScopeSettings settings;         // scopes: the capture, by boardctl's options
     int line = 0;                          // of its [[board]] header, for messages
 };
 

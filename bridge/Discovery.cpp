@@ -2,10 +2,13 @@
 
 #include "VaroPayload.h"
 
+#include "registry/Registry.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 namespace bridge {
@@ -29,11 +32,17 @@ std::string nodeId(const BrokerConfig &broker)
     return node;
 }
 
-std::string_view modelOf(std::string_view kind)
+// "VARO I/O board", "Tarnel scope board": from the board's name in the registry.
+std::string modelOf(std::string_view kind)
 {
-    if (kind == "varo")
-        return "VARO I/O board";
-    return kind == "tarnel" ? "Tarnel scope board" : "Borvis scope board";
+    std::string name(kind);
+    if (registry::findIoBoard(kind)) {
+        for (char &c : name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return name + " I/O board";
+    }
+    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return name + " scope board";
 }
 
 class Entities {
@@ -152,24 +161,16 @@ void addScope(Entities &entities, int channels)
     }
 }
 
-int channelsOf(const BoardConfig &board)
-{
-    for (const BoardConfig::ScopeOption &option : board.scopeOptions)
-        if (option.name == "channels")
-            return option.value == "1" ? 1 : 2;
-    return 2;
-}
-
 } // namespace
 
 std::vector<DiscoveryMessage> discoveryMessages(const BoardConfig &board, const BrokerConfig &broker,
                                                 const Topics &topics)
 {
     Entities entities(board, broker, topics);
-    if (board.kind == "varo")
+    if (registry::findIoBoard(board.kind))
         addVaro(entities);
     else
-        addScope(entities, channelsOf(board));
+        addScope(entities, board.settings.channels);
     return entities.take();
 }
 

@@ -61,9 +61,9 @@ void VaroWorker::writeAnalogOutputs(device::Device &line, bool all)
         m_aoutDue = {};
     }
     if (outputs.aoutA && (all || due[0]))
-        line.writeAout(device::AnalogOutput::A, *outputs.aoutA);
+        line.writeAnalog(board::AnalogOutput::A, *outputs.aoutA);
     if (outputs.aoutB && (all || due[1]))
-        line.writeAout(device::AnalogOutput::B, *outputs.aoutB);
+        line.writeAnalog(board::AnalogOutput::B, *outputs.aoutB);
 }
 
 void VaroWorker::poll(device::Device &line)
@@ -74,7 +74,8 @@ void VaroWorker::poll(device::Device &line)
         const std::lock_guard lock(m_mutex);
         outputs = m_outputs;
     }
-    const device::VaroReading reading = line.read(outputs.dout);
+    const record::Timestamp time = record::now();
+    const board::IoReading reading = line.read(outputs.dout);
     answered(reading.complete, "no whole reply from the board on " + line.device());
     if (!reading.complete)
         return;
@@ -85,7 +86,7 @@ void VaroWorker::poll(device::Device &line)
         outputs.aoutA = m_outputs.aoutA;
         outputs.aoutB = m_outputs.aoutB;
     }
-    VaroState state{reading.time, reading.ain, reading.ainVolts, reading.din, outputs};
+    VaroState state{time, reading.words, reading.volts, reading.digitalInputs, outputs};
     const auto now = Clock::now();
     if (m_published && state.sameValues(*m_published)
         && now - m_publishedAt < std::chrono::seconds(m_board.heartbeatS))

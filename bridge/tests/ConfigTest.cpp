@@ -82,6 +82,10 @@ every_s = 2.5
     const BoardConfig &scope = config.boards[1];
     EXPECT_EQ(scope.kind, "tarnel");
     EXPECT_EQ(scope.everyS, 2.5);
+    EXPECT_EQ(scope.settings.timebase, 5) << "1ms, the sixth of tarnel's";
+    EXPECT_EQ(scope.settings.source, board::TriggerSource::Ext);
+    EXPECT_EQ(scope.settings.edge, board::Edge::Rising);
+    EXPECT_EQ(scope.settings.channels, 1);
     EXPECT_EQ(scope.heartbeatS, 60);
     EXPECT_FALSE(scope.timeoutMs);
 }
@@ -115,6 +119,7 @@ struct BadCase {
 };
 
 const std::string kVaro = "[[board]]\nname = \"p\"\nkind = \"varo\"\nport = \"COM1\"\n";
+const std::string kTarnel = "[[board]]\nname = \"s\"\nkind = \"tarnel\"\nport = \"COM1\"\n";
 
 TEST_F(ConfigTest, NamesTheLineAndTheReasonOfEachBadConfiguration)
 {
@@ -146,7 +151,7 @@ TEST_F(ConfigTest, NamesTheLineAndTheReasonOfEachBadConfiguration)
         {"[[board]]\nname = \"p\"\nport = \"COM1\"\n", 1, "board p has no kind"},
         {"[[board]]\nname = \"p\"\nkind = \"varo\"\n", 1, "board p has no port"},
         {"[[board]]\nname = \"p\"\nkind = \"scope\"\nport = \"COM1\"\n", 3,
-         "kind: 'scope' is not a kind of board (varo, tarnel, borvis)"},
+         "kind: 'scope' is not a kind of board (tarnel, borvis, varo)"},
         {"[[board]]\nname = \"a/b\"\n", 2, "name: 'a/b' holds '+', '#' or '/'"},
         {"[[board]]\nname = \"a+\"\n", 2, "holds '+', '#' or '/'"},
         {"[[board]]\nname = \"a#\"\n", 2, "holds '+', '#' or '/'"},
@@ -162,7 +167,16 @@ TEST_F(ConfigTest, NamesTheLineAndTheReasonOfEachBadConfiguration)
         {kVaro + "timebase = \"1ms\"\n", 5, "varo has no option timebase"},
         {kVaro + "pol_ms = 1\n", 5, "unknown key 'pol_ms' in [[board]]"},
         {"[[board]]\nname = \"s\"\nkind = \"tarnel\"\nport = \"COM1\"\npoll_ms = 100\n", 5,
-         "poll_ms: tarnel captures every every_s; poll_ms is for varo boards"},
+         "poll_ms: tarnel captures every every_s; poll_ms is for I/O boards"},
+        {kTarnel + "timebase = \"7us\"\n", 5, "timebase: '7us' is not a timebase of tarnel (25us, 50us,"},
+        {kTarnel + "source = \"c\"\n", 5, "source: 'c' is not a, b or ext"},
+        {kTarnel + "edge = \"up\"\n", 5, "edge: 'up' is not rising or falling"},
+        {kTarnel + "channels = 3\n", 5, "channels: '3' is not 1 or 2"},
+        {kTarnel + "level = 5\n", 5, "level: tarnel has no option 'level'"},
+        {"[[board]]\nname = \"s\"\nkind = \"borvis\"\nport = \"COM1\"\nlevel = 256\n", 5,
+         "level: '256' is not a level from 0 to 255"},
+        {"[[board]]\nname = \"s\"\nkind = \"borvis\"\nport = \"COM1\"\nchannels = 1\n", 5,
+         "channels: borvis has no option 'channels'"},
         {"[[board]]\nname = \"s\"\nkind = \"tarnel\"\nport = \"COM1\"\nevery_s = -1\n", 5,
          "every_s: -1 is not a number of seconds from 0 to 86400"},
         {"[[board]]\nname = \"s\"\nkind = \"tarnel\"\nport = \"COM1\"\nevery_s = \"10\"\n", 5,

@@ -202,8 +202,9 @@ TEST(DiscoveryTest, DescribesTheScopesMainMeasurementsOfEachChannel)
     const BrokerConfig broker;
     const Topics topics("boardhost");
     BoardConfig tarnel = boardNamed("scope1", "tarnel");
+    tarnel.settings.channels = 2;
     EXPECT_EQ(discoveryMessages(tarnel, broker, topics).size(), 8u);
-    tarnel.scopeOptions.push_back({"channels", "1", 5});
+    tarnel.settings.channels = 1;
     const std::vector<DiscoveryMessage> one = discoveryMessages(tarnel, broker, topics);
     ASSERT_EQ(one.size(), 4u) << "channel A only";
     const json frequency = json::parse(one.back().payload);
