@@ -131,7 +131,8 @@ void Bridge::message(const std::string &topic, std::string_view payload, bool re
         return;
     }
     const std::optional<std::string> name = m_topics.boardOfSet(topic);
-    if (!name)
+    // An empty message is how a retained one is cleared: no command.
+    if (!name || payload.empty())
         return;
     const auto worker = m_workers.find(*name);
     // Another bridge on the same prefix may serve that board.

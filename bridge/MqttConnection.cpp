@@ -45,6 +45,7 @@ MqttConnection::MqttConnection(const BrokerConfig &broker, Message will, Log &lo
     mosquitto_publish_callback_set(m_client, onPublish);
     mosquitto_message_callback_set(m_client, onMessage);
     mosquitto_subscribe_callback_set(m_client, onSubscribe);
+    mosquitto_log_callback_set(m_client, onLibraryLog);
     mosquitto_will_set(m_client, will.topic.c_str(), int(will.payload.size()), will.payload.data(), 1, true);
     if (broker.username) {
         const char *password = broker.password ? broker.password->c_str() : nullptr;
@@ -160,7 +161,7 @@ void MqttConnection::run()
         }
         const int rc = first ? mosquitto_connect_async(m_client, m_broker.host.c_str(), m_broker.port, kKeepAliveS)
                              : mosquitto_reconnect_async(m_client);
-        const std::string reason = errorText(rc);
+        const std::string reason = errorText(rc) + takeLibraryError();
         first = false;
         if (rc == MOSQ_ERR_SUCCESS) {
             loopConnected();
@@ -187,7 +188,7 @@ void MqttConnection::loopConnected()
     bool lastSent = false;
     for (;;) {
         const int rc = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
-        std::string reason = errorText(rc);
+        std::string reason = errorText(rc) + takeLibraryError();
         std::unique_lock lock(m_mutex);
         if (rc != MOSQ_ERR_SUCCESS) {
             if (!m_refusal.empty())
@@ -249,17 +250,19 @@ void MqttConnection::onConnect(mosquitto *, void *self, int rc)
         return;
     }
     {
+        // The retained messages wait again before anything new: a message of the same
+        // topic published on connecting takes its place.
         const std::lock_guard lock(connection.m_mutex);
         connection.m_connected = true;
         connection.m_wasUp = true;
         connection.m_inFlight = 0;
         connection.m_lastFailure.clear();
+        connection.m_outbox.resendRetained();
     }
     connection.m_log.line("connected to broker " + connection.m_broker.url + " as " + connection.m_broker.clientId);
     if (connection.m_events.connected)
         connection.m_events.connected();
     std::unique_lock lock(connection.m_mutex);
-    connection.m_outbox.resendRetained();
     connection.sendWaiting(lock);
 }
 
@@ -289,6 +292,20 @@ void MqttConnection::onMessage(mosquitto *, void *self, const mosquitto_message 
                                     std::string_view(static_cast<const char *>(message->payload),
                                                      std::size_t(message->payloadlen)),
                                     message->retain);
+}
+
+// The library says why TLS failed ("certificate verify failed") only in its log.
+void MqttConnection::onLibraryLog(mosquitto *, void *self, int level, const char *text)
+{
+    if (level == MOSQ_LOG_ERR)
+        static_cast<MqttConnection *>(self)->m_libraryError = text;
+}
+
+std::string MqttConnection::takeLibraryError()
+{
+    if (m_libraryError.empty())
+        return {};
+    return ": " + std::exchange(m_libraryError, {});
 }
 
 void MqttConnection::onSubscribe(mosquitto *, void *self, int mid, int count, const int *granted)

@@ -75,6 +75,10 @@ private:
     static void onPublish(mosquitto *, void *self, int mid);
     static void onMessage(mosquitto *, void *self, const mosquitto_message *message);
     static void onSubscribe(mosquitto *, void *self, int mid, int count, const int *granted);
+    static void onLibraryLog(mosquitto *, void *self, int level, const char *text);
+    // The library's last error message, as ": MESSAGE" after a failure's reason; on the
+    // network thread only.
+    std::string takeLibraryError();
 
     const BrokerConfig &m_broker;
     Log &m_log;
@@ -95,6 +99,7 @@ private:
     std::atomic<bool> m_credentialsRefused = false;
     std::string m_lastFailure;                 // logged once until something else happens
     std::string m_refusal;                     // why the broker refused this attempt
+    std::string m_libraryError;
 };
 
 } // namespace bridge

@@ -15,7 +15,9 @@ std::string scopeStateJson(const record::Record &record)
     for (const auto &[key, value] : record::headerFields(record)) {
         // The header's numbers (seconds_per_sample, channels, threshold, ...) as numbers;
         // its words and times as text.
-        if (const std::optional<double> number = text::parseNumber(value))
+        if (const std::optional<int> whole = text::parseSignedDecimal(value))
+            state[key] = *whole;
+        else if (const std::optional<double> number = text::parseNumber(value))
             state[key] = *number;
         else
             state[key] = value;

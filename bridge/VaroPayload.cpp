@@ -66,7 +66,8 @@ std::string varoStateJson(const VaroState &state)
     json volts = json::array();
     for (const double v : state.ainVolts)
         volts.push_back(roundedVolts(v));
-    const json payload = {
+    // In the order a person reads it: the time, the inputs, the outputs.
+    const nlohmann::ordered_json payload = {
         {"time", record::formatTimestamp(state.time)},
         {"ain", state.ain},
         {"ain_v", volts},
@@ -144,7 +145,7 @@ std::optional<std::string> scopeCommandProblem(std::string_view payload)
 
 std::string commandErrorJson(record::Timestamp time, std::string_view problem, std::string_view payload)
 {
-    const json error = {
+    const nlohmann::ordered_json error = {
         {"time", record::formatTimestamp(time)},
         {"error", std::string(problem)},
         {"command", text::printable(payload, kShownCommandChars)},

@@ -16,12 +16,16 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Charts' CMake files ask for): only the benchmark that compares that chart with Qt Charts;
 # libcli11-dev: boardctl's command line; libfontconfig-dev: the windows read the font
 # configuration ahead of Qt; librsvg2-bin: rsvg-convert draws the windows' icons from their
-# SVGs at build time; python3: the test that runs the README's record-making script.
+# SVGs at build time; python3: the test that runs the README's record-making script;
+# libmosquitto-dev, libtomlplusplus-dev and nlohmann-json3-dev: the network bridge's broker
+# connection, configuration and payloads, and mosquitto with its clients the broker its
+# tests start.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev librsvg2-bin libgl-dev libgtest-dev
                     libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
                     libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
-                    libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev libfontconfig-dev python3)
+                    libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev libfontconfig-dev python3
+                    libmosquitto-dev libtomlplusplus-dev nlohmann-json3-dev mosquitto mosquitto-clients)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
 # Wine with its own faces for dialogs and frames, GoogleTest's sources for the cross build,

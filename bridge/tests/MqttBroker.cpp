@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,10 @@ MqttBroker::MqttBroker(const fs::path &dir, Tls tls) : m_dir(dir), m_tls(tls), m
                                  << "user " << kWatcherUser << "\ntopic read boardhost/#\ntopic read homeassistant/#\n"
                                  << "topic write boardhost/+/set\n";
     std::ofstream config(m_dir / "mosquitto.conf");
+    // Run as root (as CI runs), mosquitto would change to its own user, which may not read
+    // the test's files: it stays the test's user.
+    if (const passwd *user = ::getpwuid(::geteuid()))
+        config << "user " << user->pw_name << "\n";
     config << "per_listener_settings false\nallow_anonymous false\npassword_file " << passwords.string()
            << "\nacl_file " << (m_dir / "acl").string() << "\npersistence false\nlog_dest stderr\n"
            << "listener " << m_port << " 127.0.0.1\n";
@@ -77,8 +82,7 @@ MqttBroker::MqttBroker(const fs::path &dir, Tls tls) : m_dir(dir), m_tls(tls), m
                << (m_dir / "server.key").string() << "\n";
     }
     config.close();
-    // mosquitto refuses to read files that others may read when run as root, in later
-    // versions; keep them the owner's.
+    // Later versions of mosquitto refuse files that others may read.
     for (const char *name : {"passwords", "acl"})
         ::chmod((m_dir / name).c_str(), 0600);
     start();

@@ -23,8 +23,8 @@ TEST(PayloadTest, VaroStateHoldsTheReadingsAndTheOutputsSet)
     state.din = 0b10000101;
     state.outputs = {5, 128, std::nullopt};
     EXPECT_EQ(varoStateJson(state),
-              R"({"ain":[1023,0,35,512],"ain_v":[5.115,0.0,0.175,2.56],"aout_a":128,"aout_b":null,)"
-              R"("din":133,"din_bits":[1,0,1,0,0,0,0,1],"dout":5,"time":"2026-12-18T10:00:00.123Z"})");
+              R"({"time":"2026-12-18T10:00:00.123Z","ain":[1023,0,35,512],"ain_v":[5.115,0.0,0.175,2.56],)"
+              R"("din":133,"din_bits":[1,0,1,0,0,0,0,1],"dout":5,"aout_a":128,"aout_b":null})");
 
     VaroState later = state;
     later.time += std::chrono::seconds(1);
