@@ -43,6 +43,7 @@ public:
     std::string waitForError(const std::string &text, std::chrono::milliseconds deadline = kReplyDeadline);
 
     void signal(int sig);
+    pid_t pid() const { return m_pid; }
     // Writes to the program's standard input (Input::Pipe only).
     void writeInput(const std::string &text);
 
