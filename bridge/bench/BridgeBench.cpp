@@ -5,8 +5,9 @@
 //           published per board and poll, the latency from a digital input changed at a
 //           board (boardsim --control) to its state on the broker (p50, p99), the
 //           bridge's CPU and memory per board, and its memory over the run
-//   scopes  8 simulated Tarnel boards capturing back to back: captures per second per
-//           board, the bridge's CPU and memory per board, and its memory over the run
+//   scopes  8 simulated Tarnel boards capturing back to back, at the line rate and then
+//           with boardsim --fast: captures per second per board, the bridge's CPU and
+//           memory per board, and its memory over the run
 //
 //   bridge_bench [--minutes M] [--boards N] [--scopes N]     (default 10, 32, 8)
 #include "ChildProcess.h"
@@ -146,7 +147,8 @@ private:
 
 class Run {
 public:
-    Run(const fs::path &dir, const MqttBroker &broker, const std::string &kind, int count, const std::string &keys)
+    Run(const fs::path &dir, const MqttBroker &broker, const std::string &kind, int count, const std::string &keys,
+        bool fast = true)
         : m_dir(dir)
     {
         std::ofstream password(dir / "password");
@@ -159,9 +161,10 @@ public:
         for (int i = 0; i < count; ++i) {
             const std::string name = kind + std::to_string(i);
             const fs::path link = dir / name;
-            m_boards.push_back(std::make_unique<ChildProcess>(
-                BOARDSIM_PATH, std::vector<std::string>{kind, "--fast", "--control", "--link", link.string()},
-                ChildProcess::Input::Pipe));
+            std::vector<std::string> args{kind, "--control", "--link", link.string()};
+            if (fast)
+                args.push_back("--fast");
+            m_boards.push_back(std::make_unique<ChildProcess>(BOARDSIM_PATH, args, ChildProcess::Input::Pipe));
             if (!m_boards.back()->readLine())
                 throw std::runtime_error("boardsim did not start");
             config << "\n[[board]]\nname = \"" << name << "\"\nkind = \"" << kind << "\"\nport = \"" << link.string()
@@ -267,6 +270,19 @@ void benchVaro(const fs::path &dir, const MqttBroker &broker, const Options &opt
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const Usage after = usageOf(pid);
     const auto countsAfter = counter.counts();
+    // The changes of the last poll period are still on their way.
+    const auto drainEnd = Clock::now() + 2s;
+    while (!pending.empty() && Clock::now() < drainEnd) {
+        for (auto at = pending.begin(); at != pending.end();) {
+            if (const auto seen = counter.seen(at->first)) {
+                latenciesMs.push_back(std::chrono::duration<double, std::milli>(*seen - at->second).count());
+                at = pending.erase(at);
+            } else {
+                ++at;
+            }
+        }
+        std::this_thread::sleep_for(10ms);
+    }
 
     double fewest = 1e9, most = 0;
     for (const std::string &name : run.names()) {
@@ -290,11 +306,13 @@ void benchVaro(const fs::path &dir, const MqttBroker &broker, const Options &opt
     printMemory(memory);
 }
 
-void benchScopes(const fs::path &dir, const MqttBroker &broker, const Options &options)
+// At the boards' own pace (38400 baud, about 1.1 s a two-channel record) or, fast, as
+// quickly as the bridge takes them.
+void benchScopes(const fs::path &dir, const MqttBroker &broker, const Options &options, bool fast)
 {
     fs::create_directory(dir);
     Counter counter(broker, "boardhost/+/record");
-    Run run(dir, broker, "tarnel", options.scopes, "timebase = \"1ms\"\nevery_s = 0.001\n");
+    Run run(dir, broker, "tarnel", options.scopes, "timebase = \"1ms\"\nevery_s = 0.001\n", fast);
     std::this_thread::sleep_for(3s);
     const pid_t pid = run.bridgePid();
     const auto span = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.minutes * 60));
@@ -313,7 +331,8 @@ void benchScopes(const fs::path &dir, const MqttBroker &broker, const Options &o
         fewest = std::min(fewest, double(records) / seconds);
         most = std::max(most, double(records) / seconds);
     }
-    std::printf("scopes: %d tarnel boards capturing back to back (1ms, 2 channels), %.0f s\n", options.scopes, seconds);
+    std::printf("scopes: %d tarnel boards capturing back to back (1ms, 2 channels, %s), %.0f s\n", options.scopes,
+                fast ? "boardsim --fast" : "at the line rate", seconds);
     std::printf("  captures per board per second: %.1f to %.1f; records on the broker: %.1f MB/s\n", fewest, most,
                 double(counter.bytes() - bytesBefore) / seconds / 1e6);
     const double cpu = (after.cpuSeconds - before.cpuSeconds) / seconds * 100;
@@ -346,8 +365,10 @@ int main(int argc, char **argv)
         MqttBroker broker(dir);
         if (options.boards > 0)
             benchVaro(dir / "varo", broker, options);
-        if (options.scopes > 0)
-            benchScopes(dir / "scopes", broker, options);
+        if (options.scopes > 0) {
+            benchScopes(dir / "scopes", broker, options, false);
+            benchScopes(dir / "scopes-fast", broker, options, true);
+        }
     }
     fs::remove_all(dir);
     mosquitto_lib_cleanup();
