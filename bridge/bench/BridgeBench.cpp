@@ -246,6 +246,16 @@ void benchVaro(const fs::path &dir, const MqttBroker &broker, const Options &opt
     std::size_t next = 0;
     int din = 1;
     std::map<std::string, Clock::time_point> pending;
+    const auto collect = [&] {
+        for (auto at = pending.begin(); at != pending.end();) {
+            if (const auto seen = counter.seen(at->first)) {
+                latenciesMs.push_back(std::chrono::duration<double, std::milli>(*seen - at->second).count());
+                at = pending.erase(at);
+            } else {
+                ++at;
+            }
+        }
+    };
     const auto changeAndCollect = [&] {
         const std::string &name = run.names()[next % run.names().size()];
         const std::string topic = "boardhost/" + name;
@@ -256,14 +266,7 @@ void benchVaro(const fs::path &dir, const MqttBroker &broker, const Options &opt
             run.board(next % run.names().size()).writeInput("din " + std::to_string(din) + "\n");
         }
         ++next;
-        for (auto at = pending.begin(); at != pending.end();) {
-            if (const auto seen = counter.seen(at->first)) {
-                latenciesMs.push_back(std::chrono::duration<double, std::milli>(*seen - at->second).count());
-                at = pending.erase(at);
-            } else {
-                ++at;
-            }
-        }
+        collect();
         std::this_thread::sleep_for(std::chrono::milliseconds(40 + random() % 20));
     };
     const std::vector<long> memory = watchMemory(pid, span, 30s, changeAndCollect);
@@ -273,14 +276,7 @@ void benchVaro(const fs::path &dir, const MqttBroker &broker, const Options &opt
     // The changes of the last poll period are still on their way.
     const auto drainEnd = Clock::now() + 2s;
     while (!pending.empty() && Clock::now() < drainEnd) {
-        for (auto at = pending.begin(); at != pending.end();) {
-            if (const auto seen = counter.seen(at->first)) {
-                latenciesMs.push_back(std::chrono::duration<double, std::milli>(*seen - at->second).count());
-                at = pending.erase(at);
-            } else {
-                ++at;
-            }
-        }
+        collect();
         std::this_thread::sleep_for(10ms);
     }
 
