@@ -147,6 +147,27 @@ TEST_F(BridgeTest, PublishesTheBoardsStateAndAvailability)
     EXPECT_EQ(bridge->errorOutput().find("s3cret"), std::string::npos);
 }
 
+// Held inputs change nothing, so only the heartbeat publishes: once a second here, not
+// at each of the ten polls a second.
+TEST_F(BridgeTest, RepeatsAnUnchangedStateAtItsHeartbeat)
+{
+    SimulatedBoard board("varo", path("panel1"));
+    board.control(kHeldInputs);
+    MqttWatcher watcher(*m_broker, "boardhost/panel1");
+    const auto bridge = startBridge(brokerTable() + varoBoard() + "heartbeat_s = 1\n");
+    ASSERT_TRUE(waitForState(watcher, "boardhost/panel1", [](const json &s) { return s["din"] == 165; }))
+        << bridge->errorOutput();
+    const std::size_t before = watcher.count();
+    std::this_thread::sleep_for(3500ms);
+    std::vector<std::string> times;
+    const std::vector<Received> received = watcher.received();
+    for (std::size_t i = before; i < received.size(); ++i)
+        if (received[i].topic == "boardhost/panel1")
+            times.push_back(json::parse(received[i].payload)["time"]);
+    EXPECT_GE(times.size(), 2u);
+    EXPECT_LE(times.size(), 4u) << "states at every poll";
+}
+
 TEST_F(BridgeTest, CommandsReachTheBoardAndShowInTheState)
 {
     SimulatedBoard board("varo", path("panel1"));
