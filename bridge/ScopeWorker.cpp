@@ -73,6 +73,9 @@ void ScopeWorker::run()
 void ScopeWorker::capture(device::Device &line)
 {
     const record::Record record = line.capture(m_board.settings);
+    // Cut short by stop(): says nothing of the board.
+    if (line.interrupted())
+        return;
     const bool whole = record.reply.complete();
     answered(whole, "no whole reply from the board on " + line.device() + " (" + std::to_string(record.reply.received)
                         + " of " + std::to_string(record.reply.expected) + " bytes)");

@@ -76,6 +76,8 @@ void VaroWorker::poll(device::Device &line)
     }
     const record::Timestamp time = record::now();
     const board::IoReading reading = line.read(outputs.dout);
+    if (line.interrupted())
+        return;
     answered(reading.complete, "no whole reply from the board on " + line.device());
     if (!reading.complete)
         return;

@@ -279,10 +279,8 @@ TEST_F(BridgeTest, PublishesDiscoveryAndClearsThatOfBoardsTakenOut)
     const std::string scopeBoard = "\n[[board]]\nname = \"scope1\"\nkind = \"tarnel\"\nport = \"" + path("scope1")
                                    + "\"\ntimebase = \"1ms\"\nevery_s = 0\n";
     const auto retainedDiscovery = [&] {
-        MqttWatcher watcher(*m_broker, "homeassistant/#");
-        // The broker sends every retained message before the acknowledgement of a second
-        // subscription: a short settle is enough here.
-        std::this_thread::sleep_for(500ms);
+        MqttWatcher watcher(*m_broker, "homeassistant/#", 0);
+        watcher.sync();
         std::map<std::string, json> found;
         for (const Received &r : watcher.received())
             if (r.retained)

@@ -123,7 +123,7 @@ void MqttBroker::start()
     }
 }
 
-MqttWatcher::MqttWatcher(const MqttBroker &broker, const std::string &filter) : m_filter(filter)
+MqttWatcher::MqttWatcher(const MqttBroker &broker, const std::string &filter, int qos) : m_filter(filter), m_qos(qos)
 {
     mosquitto_lib_init();
     m_client = mosquitto_new(nullptr, true, this);
@@ -134,20 +134,34 @@ MqttWatcher::MqttWatcher(const MqttBroker &broker, const std::string &filter) : 
     mosquitto_message_callback_set(m_client, onMessage);
     mosquitto_connect_callback_set(m_client, [](mosquitto *client, void *self, int rc) {
         if (rc == 0)
-            mosquitto_subscribe(client, nullptr, static_cast<MqttWatcher *>(self)->m_filter.c_str(), 1);
+            mosquitto_subscribe(client, nullptr, static_cast<MqttWatcher *>(self)->m_filter.c_str(),
+                                static_cast<MqttWatcher *>(self)->m_qos);
     });
     mosquitto_subscribe_callback_set(m_client, [](mosquitto *, void *self, int, int, const int *) {
         auto &watcher = *static_cast<MqttWatcher *>(self);
         const std::lock_guard lock(watcher.m_mutex);
-        watcher.m_subscribed = true;
+        ++watcher.m_acknowledged;
         watcher.m_arrived.notify_all();
     });
     if (mosquitto_connect(m_client, tls ? "localhost" : "127.0.0.1", broker.port(), 30) != MOSQ_ERR_SUCCESS)
         throw std::runtime_error("the watcher cannot connect");
     mosquitto_loop_start(m_client);
     std::unique_lock lock(m_mutex);
-    if (!m_arrived.wait_for(lock, kStartDeadline, [this] { return m_subscribed; }))
+    if (!m_arrived.wait_for(lock, kStartDeadline, [this] { return m_acknowledged > 0; }))
         throw std::runtime_error("the watcher's subscription was not acknowledged");
+}
+
+void MqttWatcher::sync()
+{
+    int before = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        before = m_acknowledged;
+    }
+    mosquitto_subscribe(m_client, nullptr, "boardhost/watcher/sync", 0);
+    std::unique_lock lock(m_mutex);
+    if (!m_arrived.wait_for(lock, kStartDeadline, [&] { return m_acknowledged > before; }))
+        throw std::runtime_error("the watcher's second subscription was not acknowledged");
 }
 
 MqttWatcher::~MqttWatcher()

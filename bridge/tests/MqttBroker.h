@@ -59,8 +59,9 @@ struct Received {
 
 class MqttWatcher {
 public:
-    // Connects as the watcher and subscribes to `filter`; throws when it cannot.
-    MqttWatcher(const MqttBroker &broker, const std::string &filter = "#");
+    // Connects as the watcher and subscribes to `filter`; throws when it cannot. At QoS 0
+    // the broker sends the retained messages at once, at 1 as its in-flight window lets it.
+    MqttWatcher(const MqttBroker &broker, const std::string &filter = "#", int qos = 1);
     ~MqttWatcher();
 
     // The first message received (from the start, or after the first `skip` of them)
@@ -70,6 +71,9 @@ public:
     std::optional<Received> waitFor(const std::string &topic, const std::string &payload,
                                     std::chrono::milliseconds deadline, std::size_t skip = 0);
     std::vector<Received> received();
+    // Waits until the broker has sent every retained message of a QoS 0 subscription: it
+    // sends them before it acknowledges the next one.
+    void sync();
     std::size_t count();
     void publish(const std::string &topic, const std::string &payload, bool retain = false);
 
@@ -77,9 +81,10 @@ private:
     static void onMessage(mosquitto *, void *self, const struct mosquitto_message *message);
 
     std::string m_filter;
+    int m_qos;
     mosquitto *m_client = nullptr;
     std::mutex m_mutex;
-    bool m_subscribed = false;
+    int m_acknowledged = 0;   // subscriptions acknowledged
     std::condition_variable m_arrived;
     std::vector<Received> m_received;
 };
