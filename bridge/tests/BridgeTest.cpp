@@ -350,9 +350,11 @@ TEST_F(BridgeTest, TakesACaptureOnCommand)
     EXPECT_TRUE(watcher.waitFor("boardhost/scope1/availability", "online", kDeadline));
 }
 
-TEST_F(BridgeTest, SaysOfflineOnSigtermAndSigint)
+// SIGTERM and SIGINT end the bridge after it said offline for itself and its boards; a
+// bridge killed outright leaves that to its last will, which the broker publishes.
+TEST_F(BridgeTest, SaysOfflineWhenItEnds)
 {
-    for (const int sig : {SIGTERM, SIGINT}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(sig);
         SimulatedBoard board("varo", path("panel1"));
         MqttWatcher watcher(*m_broker);
@@ -360,9 +362,14 @@ TEST_F(BridgeTest, SaysOfflineOnSigtermAndSigint)
         ASSERT_TRUE(watcher.waitFor("boardhost/panel1/availability", "online", kDeadline)) << bridge->errorOutput();
         const std::size_t before = watcher.count();
         bridge->signal(sig);
+        EXPECT_TRUE(watcher.waitFor("boardhost/bridge/state", "offline", kDeadline, before));
+        if (sig == SIGKILL) {
+            const auto status = bridge->waitExit();
+            EXPECT_TRUE(status && WIFSIGNALED(*status));
+            continue;
+        }
         EXPECT_EQ(bridge->exitCode(), 0) << bridge->errorOutput();
         EXPECT_TRUE(watcher.waitFor("boardhost/panel1/availability", "offline", kDeadline, before));
-        EXPECT_TRUE(watcher.waitFor("boardhost/bridge/state", "offline", kDeadline, before));
     }
 }
 
