@@ -324,7 +324,7 @@ BoardConfig readBoard(const Checker &check, const toml::node &node)
     BoardConfig board;
     board.line = lineOf(node);
     // Keys that belong to some kinds only are checked once the kind is known.
-    std::vector<std::pair<std::string_view, int>> varoOnly, scopeOnly;
+    std::vector<std::pair<std::string_view, int>> ioOnly, scopeOnly;
     std::optional<int> nameLine, kindLine, portLine;
     struct ScopeOption {
         std::string name, value;
@@ -357,7 +357,7 @@ BoardConfig readBoard(const Checker &check, const toml::node &node)
         {"poll_ms",
          [&](const toml::node &value, std::string_view key) {
              board.pollMs = check.integerIn(value, key, kMinPollMs, kMaxPollMs, "a poll period in ms");
-             varoOnly.emplace_back(key, lineOf(value));
+             ioOnly.emplace_back(key, lineOf(value));
          }},
         {"heartbeat_s",
          [&](const toml::node &value, std::string_view key) {
@@ -398,8 +398,8 @@ BoardConfig readBoard(const Checker &check, const toml::node &node)
     if (!portLine)
         check.fail(board.line, "board " + board.name + " has no port");
     if (const board::ScopeBoard *scope = registry::findScopeBoard(board.kind)) {
-        if (!varoOnly.empty())
-            check.fail(varoOnly.front().second, std::string(varoOnly.front().first) + ": " + board.kind
+        if (!ioOnly.empty())
+            check.fail(ioOnly.front().second, std::string(ioOnly.front().first) + ": " + board.kind
                                                     + " captures every every_s; poll_ms is for I/O boards");
         // The capture options as boardctl takes them, by the boards' own rules.
         board.settings = board::defaultSettings(*scope);
