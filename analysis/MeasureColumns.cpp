@@ -2,6 +2,7 @@
 
 #include "analysis/CsvNumber.h"
 
+#include "Fourier.h"
 #include "Quantities.h"
 
 #include <array>
@@ -63,6 +64,14 @@ std::string measureRow(const record::Record &record, bool withB)
         row += ',' + csvNumber(value);
     });
     return row;
+}
+
+std::optional<std::string> missingFundamental()
+{
+    std::string whyNot;
+    if (measure::spectraAvailable(whyNot))
+        return std::nullopt;
+    return "no fundamental_hz: spectra are not available: " + whyNot;
 }
 
 } // namespace analysis

@@ -36,5 +36,8 @@ inline bool measuresB(const record::Record &record)
 std::string measureHeader(bool withB);
 // Channel B's fields are empty when the record has none but withB asks for them.
 std::string measureRow(const record::Record &record, bool withB);
+// Why the rows' fundamental_hz values stay missing, when this program can take no spectra
+// (its spectrum module missing or damaged): for a warning before the first row.
+std::optional<std::string> missingFundamental();
 
 } // namespace analysis

@@ -25,6 +25,7 @@ namespace boardctl {
 using analysis::csvField;
 using analysis::measureHeader;
 using analysis::measureRow;
+using analysis::missingFundamental;
 using device::recordErrorText;
 
 int runMeasure(const Command &command, Console &console)
@@ -41,6 +42,8 @@ int runMeasure(const Command &command, Console &console)
     const bool withB = std::any_of(records.begin(), records.end(),
                                    [](const record::Record &r) { return !r.b.empty(); });
     const bool named = records.size() > 1;
+    if (const std::optional<std::string> why = missingFundamental())
+        console.warning(*why);
     RowLog rows("", (named ? "file," : "") + measureHeader(withB));
     for (std::size_t i = 0; i < records.size(); ++i)
         rows.write((named ? csvField(text::printable(command.files[i], text::kWhole)) + "," : "")

@@ -39,6 +39,7 @@ struct CommandRule {
     std::string summary;
     std::string usage;      // after a usage error
     std::string_view exits;      // its exit statuses, as its help lists them
+    bool records;                // writes or reads record files
     const board::ScopeBoard *scopeBoard = nullptr;   // a capture's board
 };
 
@@ -133,6 +134,7 @@ CommandRule captureRule(const board::ScopeBoard &scope)
                 + "[--count N] [--every S] [--duration S] [--out PATTERN]\n" + indent
                 + "[--measure] [--timeout MS] [-q]\n",
             kCaptureExits,
+            true,
             &scope};
 }
 
@@ -149,30 +151,30 @@ const std::vector<CommandRule> &commandTable()
              "poll the VARO board's inputs, one CSV row per poll (19200 baud)",
              "usage: boardctl varo read [--port P] [--count N] [--every S] [--duration S] [--out PATH] [--timeout MS]\n"
              "                          [--dout BYTE] [-q]\n",
-             kReadExits},
+             kReadExits, false},
             {kWrite, "varo write", "varo write [OPTION]...", "varo write", "set the VARO board's outputs",
              "usage: boardctl varo write [--port P] [--dout BYTE] [--aout-a 0..255] [--aout-b 0..255] [-q]\n",
-             kWriteExits},
+             kWriteExits, false},
             {kMeasure, "measure", "measure FILE...", "measure FILE...",
              "print the measurement rows of record files ('-': one from\n"
              "standard input); with several files a first column names the\n"
              "file of each row",
              "usage: boardctl measure [-q] FILE...\n",
-             kMeasureExits},
+             kMeasureExits, true},
             {kSpectrum, "spectrum", "spectrum FILE [OPTION]...", "spectrum FILE",
              "print the spectrum of a record file ('-': from standard input),\n"
              "one CSV row per frequency: frequency_hz,A_dbfs,B_dbfs (no B_dbfs\n"
              "for one channel), levels in dB relative to a full-scale sine\n"
              "(0 to 255)",
              "usage: boardctl spectrum FILE [--window hann|rect|hamming|blackman-harris] [--out PATH] [-q]\n",
-             kSpectrumExits},
+             kSpectrumExits, true},
             {kPorts, "ports", "ports [--json]", "ports",
              "list the serial ports a board could be on: device, COMn\n"
              "names, /dev/serial/by-id name, USB ids, vendor, product and\n"
              "serial number, under a header row on a terminal (--json: as a\n"
              "JSON array)",
              "usage: boardctl ports [--json] [-q]\n",
-             kPortsExits},
+             kPortsExits, false},
         })
             rules.push_back(std::move(rule));
         return rules;
@@ -277,13 +279,16 @@ struct OptionRule {
     // A capture option (board/CaptureOptions.h), which a scope's command has only where
     // its board takes it.
     std::string_view setting = {};
+    // The one scope board whose command has it, where its description is that board's own.
+    const board::ScopeBoard *scopeBoard = nullptr;
 };
 
 // Whether the command of `rule` (a capture's of its board) has the option.
 bool takes(const OptionRule &option, Action action, const board::ScopeBoard *scope)
 {
     return std::find(option.actions.begin(), option.actions.end(), action) != option.actions.end()
-           && (option.setting.empty() || !scope || board::hasOption(*scope, option.setting));
+           && (option.setting.empty() || !scope || board::hasOption(*scope, option.setting))
+           && (!option.scopeBoard || option.scopeBoard == scope);
 }
 
 // A capture option's value, by the board's rules.
@@ -292,35 +297,6 @@ Apply captureOption(std::string_view setting)
     return [setting](Command &c, std::string_view value) {
         return board::applyOption(*c.scopeBoard, setting, value, c.scope);
     };
-}
-
-// "tarnel" or "tarnel, borvis": the scope boards that take a capture option.
-std::string boardsTaking(std::string_view setting)
-{
-    std::string names;
-    for (const board::ScopeBoard *scope : registry::scopeBoards())
-        if (board::hasOption(*scope, setting))
-            names += (names.empty() ? "" : ", ") + std::string(scope->name);
-    return names;
-}
-
-// "tarnel 25us, borvis 50us": each scope board's first timebase.
-std::string firstTimebases()
-{
-    std::string firsts;
-    for (const board::ScopeBoard *scope : registry::scopeBoards())
-        firsts += (firsts.empty() ? "" : ", ") + std::string(scope->name) + " "
-                  + std::string(board::shortForm(scope->timebases.front().caption));
-    return firsts;
-}
-
-// The start level of the first scope board that has a level.
-int startLevel()
-{
-    for (const board::ScopeBoard *scope : registry::scopeBoards())
-        if (board::hasOption(*scope, "level"))
-            return scope->startLevel;
-    return 0;
 }
 
 // The name messages use: the long one.
@@ -364,118 +340,166 @@ std::optional<std::string> setOut(Command &command, std::string_view value)
     return std::nullopt;
 }
 
+// "time per division ... (25us/Teil, 75ms/T.) or short (25us, 75ms); default 25us": the
+// board's first and last timebase, and its first as the default.
+std::string timebaseHelp(const board::ScopeBoard &scope)
+{
+    const std::string_view first = scope.timebases.front().caption;
+    const std::string_view last = scope.timebases.back().caption;
+    return "time per division as the window shows it (" + std::string(first) + ", " + std::string(last) + ")\n"
+           + "or short (" + std::string(board::shortForm(first)) + ", " + std::string(board::shortForm(last))
+           + "); default " + std::string(board::shortForm(first));
+}
+
+std::optional<std::string> setCount(Command &command, std::string_view value)
+{
+    const std::optional<int> count = parseWhole(value);
+    if (!count)
+        return text::quoted(value) + " is not a whole number 0 or more";
+    command.run.count = *count;
+    return std::nullopt;
+}
+
+std::optional<std::string> setDuration(Command &command, std::string_view value)
+{
+    return setSeconds(command.run.durationSeconds.emplace(), value);
+}
+
+std::optional<std::string> setDout(Command &command, std::string_view value)
+{
+    return setByte(command.varo.dout, value, "a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)");
+}
+
+// The options whose description is each scope board's own: the timebase, and the level
+// with the board's start level.
+std::vector<OptionRule> boardOptions(std::string_view names)
+{
+    std::vector<OptionRule> rules;
+    for (const board::ScopeBoard *scope : registry::scopeBoards()) {
+        if (names == "--timebase")
+            rules.push_back({"--timebase", "T", {kScope}, timebaseHelp(*scope), captureOption("timebase"), "timebase",
+                             scope});
+        else if (names == "--level" && board::hasOption(*scope, "level"))
+            rules.push_back({"--level", "0..255", {kScope},
+                             "trigger level (default " + std::to_string(scope->startLevel) + ")",
+                             captureOption("level"), "level", scope});
+    }
+    return rules;
+}
+
 const std::vector<OptionRule> &optionTable()
 {
-    static const std::vector<OptionRule> table{
-        {"--port", "P", {kScope, kRead, kWrite},
-         "COM1, COM2 or a device path (default COM1); COMn is the device\n"
-         "in the environment variable SERIAL_COMn, else /dev/ttyS<n-1>",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             if (v.empty())
-                 return std::string("the port is empty; give COM1, COM2 or a device path");
-             c.run.port = v;
-             return std::nullopt;
-         }},
-        {"--timebase", "T", {kScope},
-         "time per division as the window shows it (25us/Teil, 75ms/T.)\n"
-         "or short (25us, 75ms); default the first: " + firstTimebases(),
-         captureOption("timebase"), "timebase"},
-        {"--source", "a|b|ext", {kScope},
-         "trigger source: channel A, channel B or the external input\n"
-         "(default a)",
-         captureOption("source"), "source"},
-        {"--edge", "rising|falling", {kScope}, "trigger edge (default rising)", captureOption("edge"), "edge"},
-        {"--channels", "1|2", {kScope}, boardsTaking("channels") + ": channel A only, or A and B (default 2)",
-         captureOption("channels"), "channels"},
-        {"--level", "0..255", {kScope},
-         boardsTaking("level") + ": trigger level (default " + std::to_string(startLevel()) + ")",
-         captureOption("level"), "level"},
-        {"--count", "N", {kScope, kRead},
-         "number of captures or polls (default 1; 0 = until interrupted)",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const std::optional<int> count = parseWhole(v);
-             if (!count)
-                 return text::quoted(v) + " is not a whole number 0 or more";
-             c.run.count = *count;
-             return std::nullopt;
-         }},
-        {"--every", "S", {kScope},
-         "at least S seconds (decimal) from one request's start to the\n"
-         "next (default 0)",
-         [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
-        {"--every", "S", {kRead},
-         "at least S seconds (decimal) from one request's start to the\n"
-         "next (default 0.5)",
-         [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
-        {"--duration", "S", {kScope, kRead},
-         "no capture or poll starts later than S seconds (decimal) after\n"
-         "the first: bounds a --count 0 run by time",
-         [](Command &c, std::string_view v) { return setSeconds(c.run.durationSeconds.emplace(), v); }},
-        {"--out", "PATTERN", {kScope},
-         "one record file per capture; {n} becomes the capture number\n"
-         "from 000001, {time} the capture time (20261216T145502.123Z).\n"
-         "Without it, or as -, one record goes to standard output (none\n"
-         "to a terminal when no byte came). With --measure: the CSV file\n"
-         "each row is appended to as it comes; a new file starts with the\n"
-         "header, a log with the same header is continued, another file\n"
-         "is refused",
-         setOut},
-        {"--out", "PATH", {kRead},
-         "the CSV file each row is appended to as it comes (default:\n"
-         "standard output, as with -); a new file starts with the header,\n"
-         "a log with the same header is continued, another file is refused",
-         setOut},
-        {"--out", "PATH", {kSpectrum},
-         "the CSV file of the spectrum, written whole; not the record file\n"
-         "itself (default: standard output, as with -)",
-         setOut},
-        {"--measure", "", {kScope},
-         "instead of records, one CSV row of measurements per capture:\n"
-         "time, then per channel min, max, pp, mean, period_s,\n"
-         "frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
-         "fundamental_hz (the spectrum's peak); measure prints the same",
-         [](Command &c, std::string_view) -> std::optional<std::string> {
-             c.run.measure = true;
-             return std::nullopt;
-         }},
-        {"--window", "W", {kSpectrum},
-         "spectrum: the window function, hann (default), rect, hamming or\n"
-         "blackman-harris",
-         [](Command &c, std::string_view v) -> std::optional<std::string> {
-             const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
-             if (!window)
-                 return text::quoted(v) + " is not hann, rect, hamming or blackman-harris";
-             c.window = *window;
-             return std::nullopt;
-         }},
-        {"--timeout", "MS", {kScope},
-         "read time-out in milliseconds (default: the timebase's recording\n"
-         "time plus 2000)",
-         setTimeout},
-        {"--timeout", "MS", {kRead}, "read time-out in milliseconds (default 300)", setTimeout},
-        {"--dout", "BYTE", {kRead, kWrite},
-         "varo: the eight digital outputs, as 5, 0x05 or 0b00000101;\n"
-         "varo read writes them before each poll only when given",
-         [](Command &c, std::string_view v) {
-             return setByte(c.varo.dout, v, "a byte (0 to 255, 0x00 to 0xFF or 0b00000000 to 0b11111111)");
-         }},
-        {"--aout-a", "0..255", {kWrite}, "varo write: analog output A (0.02 V per step)",
-         [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
-        {"--aout-b", "0..255", {kWrite}, "varo write: analog output B",
-         [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
-        {"--json", "", {kPorts}, "ports: the list as a JSON array",
-         [](Command &c, std::string_view) -> std::optional<std::string> {
-             c.json = true;
-             return std::nullopt;
-         }},
-        {kQuietNames, "", {kScope, kRead, kWrite, kMeasure, kSpectrum, kPorts},
-         "no progress line and no warnings (such as a reply short): only\n"
-         "errors; before the command or after it",
-         [](Command &c, std::string_view) -> std::optional<std::string> {
-             c.quiet = true;
-             return std::nullopt;
-         }},
-    };
+    static const std::vector<OptionRule> table = [] {
+        std::vector<OptionRule> rules{
+            {"--port", "P", {kScope, kRead, kWrite},
+             "COM1, COM2 or a device path (default COM1); COMn is the device\n"
+             "in the environment variable SERIAL_COMn, else /dev/ttyS<n-1>",
+             [](Command &c, std::string_view v) -> std::optional<std::string> {
+                 if (v.empty())
+                     return std::string("the port is empty; give COM1, COM2 or a device path");
+                 c.run.port = v;
+                 return std::nullopt;
+             }},
+        };
+        const auto append = [&rules](std::vector<OptionRule> more) {
+            for (OptionRule &rule : more)
+                rules.push_back(std::move(rule));
+        };
+        append(boardOptions("--timebase"));
+        append({
+            {"--source", "a|b|ext", {kScope},
+             "trigger source: channel A, channel B or the external input\n"
+             "(default a)",
+             captureOption("source"), "source"},
+            {"--edge", "rising|falling", {kScope}, "trigger edge (default rising)", captureOption("edge"), "edge"},
+            {"--channels", "1|2", {kScope}, "channel A only, or A and B (default 2)", captureOption("channels"),
+             "channels"},
+        });
+        append(boardOptions("--level"));
+        append({
+            {"--count", "N", {kScope}, "number of captures (default 1; 0 = until interrupted)", setCount},
+            {"--count", "N", {kRead}, "number of polls (default 1; 0 = until interrupted)", setCount},
+            {"--every", "S", {kScope},
+             "at least S seconds (decimal) from one request's start to the\n"
+             "next (default 0)",
+             [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
+            {"--every", "S", {kRead},
+             "at least S seconds (decimal) from one request's start to the\n"
+             "next (default 0.5)",
+             [](Command &c, std::string_view v) { return setSeconds(c.run.everySeconds, v); }},
+            {"--duration", "S", {kScope},
+             "no capture starts later than S seconds (decimal) after the\n"
+             "first: bounds a --count 0 run by time",
+             setDuration},
+            {"--duration", "S", {kRead},
+             "no poll starts later than S seconds (decimal) after the first:\n"
+             "bounds a --count 0 run by time",
+             setDuration},
+            {"--out", "PATTERN", {kScope},
+             "one record file per capture; {n} becomes the capture number\n"
+             "from 000001, {time} the capture time (20261216T145502.123Z).\n"
+             "Without it, or as -, one record goes to standard output (none\n"
+             "to a terminal when no byte came). With --measure: the CSV file\n"
+             "each row is appended to as it comes; a new file starts with the\n"
+             "header, a log with the same header is continued, another file\n"
+             "is refused",
+             setOut},
+            {"--out", "PATH", {kRead},
+             "the CSV file each row is appended to as it comes (default:\n"
+             "standard output, as with -); a new file starts with the header,\n"
+             "a log with the same header is continued, another file is refused",
+             setOut},
+            {"--out", "PATH", {kSpectrum},
+             "the CSV file of the spectrum, written whole; not the record file\n"
+             "itself (default: standard output, as with -)",
+             setOut},
+            {"--measure", "", {kScope},
+             "instead of records, one CSV row of measurements per capture:\n"
+             "time, then per channel min, max, pp, mean, period_s,\n"
+             "frequency_hz, then per channel rms, duty_percent, rise_s, fall_s,\n"
+             "fundamental_hz (the spectrum's peak); measure prints the same",
+             [](Command &c, std::string_view) -> std::optional<std::string> {
+                 c.run.measure = true;
+                 return std::nullopt;
+             }},
+            {"--window", "W", {kSpectrum},
+             "the window function, hann (default), rect, hamming or\n"
+             "blackman-harris",
+             [](Command &c, std::string_view v) -> std::optional<std::string> {
+                 const std::optional<measure::WindowFunction> window = measure::windowFromName(v);
+                 if (!window)
+                     return text::quoted(v) + " is not hann, rect, hamming or blackman-harris";
+                 c.window = *window;
+                 return std::nullopt;
+             }},
+            {"--timeout", "MS", {kScope},
+             "read time-out in milliseconds (default: the timebase's recording\n"
+             "time plus 2000)",
+             setTimeout},
+            {"--timeout", "MS", {kRead}, "read time-out in milliseconds (default 300)", setTimeout},
+            {"--dout", "BYTE", {kRead},
+             "the eight digital outputs, as 5, 0x05 or 0b00000101, written\n"
+             "before each poll; left as they are unless given",
+             setDout},
+            {"--dout", "BYTE", {kWrite}, "the eight digital outputs, as 5, 0x05 or 0b00000101", setDout},
+            {"--aout-a", "0..255", {kWrite}, "analog output A (0.02 V per step)",
+             [](Command &c, std::string_view v) { return setByte(c.varo.aoutA, v, "a value from 0 to 255"); }},
+            {"--aout-b", "0..255", {kWrite}, "analog output B",
+             [](Command &c, std::string_view v) { return setByte(c.varo.aoutB, v, "a value from 0 to 255"); }},
+            {"--json", "", {kPorts}, "the list as a JSON array",
+             [](Command &c, std::string_view) -> std::optional<std::string> {
+                 c.json = true;
+                 return std::nullopt;
+             }},
+            {kQuietNames, "", {kScope, kRead, kWrite, kMeasure, kSpectrum, kPorts},
+             "only errors on standard error; before the command or after it",
+             [](Command &c, std::string_view) -> std::optional<std::string> {
+                 c.quiet = true;
+                 return std::nullopt;
+             }},
+        });
+        return rules;
+    }();
     return table;
 }
 
@@ -486,6 +510,12 @@ const OptionRule &quietRule()
 }
 
 // ---- help ------------------------------------------------------------------------------
+
+// A command's usage line after "Usage: " or "or:  ": -q may stand before the command.
+std::string usageLine(const CommandRule &rule)
+{
+    return "boardctl [-q] " + rule.synopsis + "\n";
+}
 
 constexpr std::size_t kHelpColumn = 20;
 
@@ -536,13 +566,29 @@ std::string commandsOf(const OptionRule &rule)
     return words + ":\n";
 }
 
+// "spectrum: " before the description of an option of one command only, in the help of
+// all commands; an option with rules for several commands has its line of them instead.
+std::string onlyCommandOf(const OptionRule &rule)
+{
+    const CommandRule *only = nullptr;
+    for (const CommandRule &command : commandTable())
+        if (takes(rule, command.action, command.scopeBoard)) {
+            if (only)
+                return {};
+            only = &command;
+        }
+    if (!only || !commandsOf(rule).empty())
+        return {};
+    return only->words + ": ";
+}
+
 // The rows of one command's options, or with no command of all of them.
 std::string optionRows(const CommandRule *of)
 {
     std::string rows;
     for (const OptionRule &rule : optionTable()) {
         if (!of)
-            rows += helpRow(helpTerm(rule), commandsOf(rule) + rule.help);
+            rows += helpRow(helpTerm(rule), commandsOf(rule) + onlyCommandOf(rule) + rule.help);
         else if (takes(rule, of->action, of->scopeBoard))
             rows += helpRow(helpTerm(rule), rule.help);
     }
@@ -564,14 +610,14 @@ std::string commandHelp(const CommandRule &rule)
 {
     std::string summary(rule.summary);
     summary[0] = char(summary[0] - 'a' + 'A');
-    std::string help = "Usage: boardctl " + std::string(rule.synopsis) + "\n" + summary + ".\n\n";
+    std::string help = "Usage: " + usageLine(rule) + summary + ".\n\n";
     if (rule.action == kMeasure)
         help += "Every file is read as strictly as the windows open it before any row is printed;\n"
                 "a row holds the columns that a capture's --measure prints.\n\n";
     help += "Options:\n" + optionRows(&rule);
     help += helpRow("-h, --help", "show this help and exit");
-    return help + "\nExit status:\n" + std::string(rule.exits)
-           + "\nSee 'boardctl --help' for the record format and examples.\n";
+    return help + "\nExit status:\n" + std::string(rule.exits) + "\nSee 'boardctl --help' for "
+           + (rule.records ? "the record format and examples.\n" : "the other commands and examples.\n");
 }
 
 // ---- parsing ---------------------------------------------------------------------------
@@ -850,7 +896,7 @@ std::string helpText(const std::string &command)
         if (rule.words == command)
             return commandHelp(rule);
         if (rule.words.starts_with(command + " "))
-            group += "  or:  boardctl " + std::string(rule.synopsis) + "\n";
+            group += "  or:  " + usageLine(rule);
     }
     group.replace(0, 7, "Usage: ");
     return group + "Try 'boardctl " + command + " COMMAND --help' for the options of each.\n";
@@ -860,7 +906,7 @@ std::string helpText()
 {
     std::string help;
     for (const CommandRule &rule : commandTable())
-        help += (help.empty() ? "Usage: boardctl " : "  or:  boardctl ") + std::string(rule.synopsis) + "\n";
+        help += (help.empty() ? "Usage: " : "  or:  ") + usageLine(rule);
     help += "Capture records from the " + joinedNames(true, " and ") + " scope boards, log their measurements,\n"
             "and read and drive the VARO I/O board, on a serial port, from the command line.\n"
             "\n"
@@ -883,9 +929,10 @@ std::string helpText()
             "dout, aout-a, aout-b.\n"
             "\n"
             "A progress line (\"capture 3/10: 2048/4101 bytes\") is shown only when standard error\n"
-            "is a terminal. Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the\n"
-            "files already written stay, a log keeps every row written, and a capture cut short\n"
-            "leaves no file.\n"
+            "is a terminal; -q leaves it out with every warning (such as a reply short).\n"
+            "Ctrl-C, SIGTERM or a hang-up (SIGHUP) end the program at once; the files already\n"
+            "written stay, a log keeps every row written, and a capture cut short leaves no\n"
+            "file.\n"
             "\n";
     help += kExitStatus;
     help += "\n"

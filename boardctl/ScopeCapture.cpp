@@ -23,6 +23,7 @@ namespace {
 
 using analysis::measureHeader;
 using analysis::measureRow;
+using analysis::missingFundamental;
 
 // Where the records go: files by the --out pattern, standard output, or measurement rows.
 class RecordOutput {
@@ -94,6 +95,9 @@ int runScopeCapture(const Command &command, Console &console)
         return kExitPortNotOpen;
     device::Device &board = session.board();
     output.open();
+    if (command.run.measure)
+        if (const std::optional<std::string> why = missingFundamental())
+            console.warning(*why);
     // Back to back, a capture's output is written while the next capture runs; with a
     // pause between captures, at once, so that it never waits for the pause.
     const bool backToBack = command.run.everySeconds <= 0;

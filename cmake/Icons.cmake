@@ -1,4 +1,4 @@
-# The window programs' icons, drawn from their SVGs in desktop/ at build time by
+# The window programs' icons, drawn from their SVGs in their folders at build time by
 # rsvg-convert, one PNG per size that window systems and task bars pick from: the programs
 # carry them as resources, and the Windows build packs them into each program's .ico.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -9,7 +9,7 @@ set(boardhost_icon_sizes 16 24 32 48 64 128 256)
 # the calling folder's build folder, icons/PROGRAM/SIZE.png; OUT is set to the files.
 function(boardhost_icon_pngs program out)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/icons/${program})
-  set(svg ${PROJECT_SOURCE_DIR}/desktop/${program}.svg)
+  boardhost_program_file(${program} .svg svg)
   set(pngs "")
   foreach(size IN LISTS boardhost_icon_sizes)
     add_custom_command(OUTPUT ${dir}/${size}.png

@@ -52,11 +52,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
 
 # The bridge's configuration in /etc is the administrator's: a conffile, which an upgrade
-# keeps as edited. The broker it talks to may run anywhere, hence only suggested.
+# keeps as edited.
 if(TARGET boardbridge)
   file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/boardhost/bridge.toml\n")
   list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS mosquitto)
 endif()
 
 include(CPack)

@@ -91,8 +91,7 @@ if(Qt6_FOUND)
 endif()
 add_custom_target(windows_deploy ALL DEPENDS ${boardhost_deployed})
 
-foreach(program IN LISTS boardhost_window_programs ITEMS boardctl)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION .)
-  endif()
-endforeach()
+# The window programs install themselves (cmake/WindowProgram.cmake).
+if(TARGET boardctl)
+  install(TARGETS boardctl RUNTIME DESTINATION .)
+endif()

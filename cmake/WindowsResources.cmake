@@ -19,7 +19,8 @@ endfunction()
 # boardhost_desktop_entry_value(PROGRAM KEY OUT): the value of KEY= in the program's
 # desktop entry.
 function(boardhost_desktop_entry_value program key out)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/desktop/${program}.desktop lines REGEX "^${key}=")
+  boardhost_program_file(${program} .desktop entry)
+  file(STRINGS ${entry} lines REGEX "^${key}=")
   list(GET lines 0 line)
   string(REPLACE "${key}=" "" value "${line}")
   set(${out} "${value}" PARENT_SCOPE)

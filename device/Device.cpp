@@ -163,4 +163,11 @@ std::string Device::takeDiagnostics()
     return text;
 }
 
+std::string Device::replyProblem(const record::Reply &reply) const
+{
+    if (reply.received == 0 && !reply.moreFollowed)
+        return "no reply from the board on " + text::printable(m_device, text::kWhole);
+    return (reply.received < reply.expected ? "reply short: " : "reply too long: ") + framing::describe(reply);
+}
+
 } // namespace device

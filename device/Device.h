@@ -78,6 +78,10 @@ public:
     // What the serial layer reported since the last call (a device that went away, one
     // that came back), a line each; empty when nothing.
     std::string takeDiagnostics();
+    // What was wrong with a reply that did not come whole, in the words of the programs
+    // without a window: "no reply from the board on /dev/ttyUSB0", "reply short: 2051 of
+    // 4101 bytes" or "reply too long: 4101 of 4101 bytes, more followed".
+    std::string replyProblem(const record::Reply &reply) const;
 
 private:
     Device(const board::ScopeBoard *scope, const board::IoBoard *io, std::optional<int> timeoutMs);

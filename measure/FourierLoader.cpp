@@ -4,8 +4,6 @@
 
 #include "ProgramModule.h"
 
-#include <cstdio>
-
 namespace measure {
 namespace {
 
@@ -28,19 +26,15 @@ const FourierModule &fourierModule()
 }
 
 // Calls `entry` and gives back what it gave. Without the module there is no spectrum (no
-// figure, as for a record too short for one), said once on standard error.
+// figure, as for a record too short for one); spectraAvailable says why, for the callers
+// that tell the user.
 template <typename Result, typename Entry>
 std::optional<Result> through(Entry entry, std::span<const std::int32_t> samples, double secondsPerSample,
                               WindowFunction window)
 {
     std::optional<Result> result;
-    if (entry) {
+    if (entry)
         entry(samples, secondsPerSample, window, result);
-    } else {
-        static const bool said =
-            std::fprintf(stderr, "spectra are not available: %s\n", fourierModule().whyNot.c_str()) > 0;
-        (void)said;
-    }
     return result;
 }
 

@@ -11,10 +11,18 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace modules {
 namespace {
+
+// Set by useModuleFolder; else the folder beside the program's.
+std::string &chosenFolder()
+{
+    static std::string folder;
+    return folder;
+}
 
 // The folder of the running program, from the kernel rather than from argv[0] or the
 // environment, which the caller controls.
@@ -104,10 +112,14 @@ std::string moduleFileProblem(const std::string &path)
 
 void *entryPoint(const char *file, const char *entry, std::string &whyNot)
 {
-    const std::string folder = programFolder(whyNot);
-    if (folder.empty())
-        return nullptr;
-    const std::string path = folder + "/" BOARDHOST_MODULE_FOLDER "/" + file;
+    std::string folder = chosenFolder();
+    if (folder.empty()) {
+        const std::string program = programFolder(whyNot);
+        if (program.empty())
+            return nullptr;
+        folder = program + "/" BOARDHOST_MODULE_FOLDER;
+    }
+    const std::string path = folder + "/" + file;
     // A missing file is left to dlopen too, which says so in its words.
     if (::access(path.c_str(), F_OK) == 0) {
         whyNot = moduleFileProblem(path);
@@ -124,6 +136,11 @@ void *entryPoint(const char *file, const char *entry, std::string &whyNot)
     if (!function)
         whyNot = dlerror();
     return function;
+}
+
+void useModuleFolder(std::string folder)
+{
+    chosenFolder() = std::move(folder);
 }
 
 } // namespace modules

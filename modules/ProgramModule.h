@@ -22,6 +22,11 @@ void *entryPoint(const char *file, const char *entry, std::string &whyNot);
 // first, such a module is refused like a missing one.
 std::string moduleFileProblem(const std::string &path);
 
+// Loads modules from `folder` from now on instead of the module folder beside the running
+// program: for a host that is none of our programs (the Python extension, inside the
+// interpreter), which knows where its modules lie. Called once, before the first load.
+void useModuleFolder(std::string folder);
+
 // An entry point as the function type `Function` (a pointer), or nullptr with the reason.
 template <typename Function>
 struct Entry {

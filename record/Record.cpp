@@ -1,7 +1,9 @@
 // Board facts of a record and its time stamps.
 #include "Record.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace record {
 
@@ -11,6 +13,13 @@ const board::ScopeBoard *findBoard(KnownBoards known, std::string_view name)
         if (board->name == name)
             return board;
     return nullptr;
+}
+
+void copyChannel(const std::vector<std::int32_t> &from, std::span<std::int32_t> to)
+{
+    if (from.size() != to.size())
+        throw std::invalid_argument("record has the wrong number of samples");
+    std::copy(from.begin(), from.end(), to.begin());
 }
 
 Timestamp now()

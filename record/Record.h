@@ -57,6 +57,10 @@ struct Record {
 // The board of that name among `known`, or nullptr.
 const board::ScopeBoard *findBoard(KnownBoards known, std::string_view name);
 
+// A channel's samples of the record into an array of the board's length; throws
+// std::invalid_argument when the lengths differ.
+void copyChannel(const std::vector<std::int32_t> &from, std::span<std::int32_t> to);
+
 // Current time, truncated to milliseconds.
 Timestamp now();
 // "2026-12-16T14:55:02.123Z".

@@ -1,10 +1,25 @@
-# Sourced by scripts/test, scripts/run and scripts/package: installs the Debian packages
-# that are missing (with sudo when not root), then configures and builds.
+# Sourced by scripts/test, scripts/run, scripts/package and the other scripts: names the
+# window programs, installs the Debian packages that are missing (with sudo when not root),
+# then configures and builds.
 # boardhost_build builds the sanitizer build in build/ (BOARDHOST_SANITIZE=ON|OFF, default
 # ON, as the tests use); boardhost_build_release builds the optimised build without
 # sanitizers in build-release/. The two never share a folder.
 
 boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The window programs, in the order of window-programs.txt, and the simulated board
+# (boardsim's model) each one is tried against: boardhost_board_of[PROGRAM].
+boardhost_window_programs=()
+declare -gA boardhost_board_of=()
+boardhost_read_window_programs() {
+    local program board
+    while read -r program board _; do
+        [[ -z $program || $program == \#* ]] && continue
+        boardhost_window_programs+=("$program")
+        boardhost_board_of[$program]=$board
+    done <"$boardhost_root/window-programs.txt"
+}
+boardhost_read_window_programs
 
 # libgensio.pc links -lwrap and -lnsl, whose development files libgensio-dev does not
 # pull in; ser2net is started by the network port tests only. fonts-liberation2: the faces
@@ -16,7 +31,9 @@ boardhost_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Charts' CMake files ask for): only the benchmark that compares that chart with Qt Charts;
 # libcli11-dev: boardctl's command line; libfontconfig-dev: the windows read the font
 # configuration ahead of Qt; librsvg2-bin: rsvg-convert draws the windows' icons from their
-# SVGs at build time; python3: the test that runs the README's record-making script;
+# SVGs at build time; python3: the test that runs the README's record-making script.
+# pybind11-dev, python3-dev: the Python module, built for Debian's python3; python3-numpy:
+# its arrays; python3-pytest: its tests; python3-serial: the script its benchmark compares.
 # libmosquitto-dev, libtomlplusplus-dev and nlohmann-json3-dev: the network bridge's broker
 # connection, configuration and payloads, and mosquitto with its clients the broker its
 # tests start.
@@ -25,6 +42,7 @@ boardhost_packages=(build-essential cmake pkg-config qt6-base-dev librsvg2-bin l
                     fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
                     libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
                     libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev libfontconfig-dev python3
+                    pybind11-dev python3-dev python3-numpy python3-pytest python3-serial
                     libmosquitto-dev libtomlplusplus-dev nlohmann-json3-dev mosquitto mosquitto-clients)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,

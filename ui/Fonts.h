@@ -5,7 +5,9 @@
 
 namespace ui {
 
-// Registers the substitutes with Qt; call once after the application object exists.
+// Registers the substitutes with Qt; call once after the application object exists. On
+// Windows without the design faces (Wine), it also has the substitutes drawn smoothed at
+// their own widths, as on Linux.
 void substituteDesignFonts();
 
 } // namespace ui

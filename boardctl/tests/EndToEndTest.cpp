@@ -335,6 +335,34 @@ TEST_F(BoardctlTest, SpectrumOfASavedCaptureFindsTheBoardsFrequencies)
     EXPECT_EQ(alone.code, 4);
     EXPECT_NE(alone.err.find("spectra are not available"), std::string::npos) << alone.err;
     EXPECT_FALSE(fs::exists(path("alone.csv")));
+    // Its measurement rows lack only the fundamentals, which a warning says; -q leaves the
+    // warning out, as every other.
+    const Outcome measured = runBoardctl({"measure", path("rec.csv")}, path("alone/bin/boardctl"));
+    EXPECT_EQ(measured.code, 0) << measured.err;
+    EXPECT_TRUE(measured.err.starts_with("boardctl: no fundamental_hz: spectra are not available: "))
+        << measured.err;
+    EXPECT_EQ(linesOf(measured.err).size(), 1u) << measured.err;
+    const Outcome whole = runBoardctl({"measure", path("rec.csv")});
+    const std::vector<std::string> rows = linesOf(measured.out), wholeRows = linesOf(whole.out);
+    ASSERT_EQ(rows.size(), 2u) << measured.out;
+    ASSERT_EQ(wholeRows.size(), 2u) << whole.out;
+    EXPECT_EQ(rows[0], wholeRows[0]);
+    const std::vector<std::string> names = fieldsOf(rows[0]), fields = fieldsOf(rows[1]),
+                                   wholeFields = fieldsOf(wholeRows[1]);
+    ASSERT_EQ(names.size(), fields.size());
+    ASSERT_EQ(names.size(), wholeFields.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        if (names[i].ends_with("fundamental_hz"))
+            EXPECT_EQ(fields[i], "");
+        else
+            EXPECT_EQ(fields[i], wholeFields[i]);
+    }
+    EXPECT_NE(wholeFields[std::size_t(std::find(names.begin(), names.end(), "a_fundamental_hz") - names.begin())], "");
+    const Outcome quiet = runBoardctl({"-q", "measure", path("rec.csv")}, path("alone/bin/boardctl"));
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, measured.out);
 }
 
 TEST_F(BoardctlTest, MeasureNamesTheFileAndLineOfABadRecord)
@@ -768,7 +796,7 @@ TEST_F(BoardctlTest, UsageErrorGivesExitTwoWithTheLineAndTheUsage)
 
     const Outcome help = runBoardctl({"varo", "read", "--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: boardctl varo read [OPTION]...\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: boardctl [-q] varo read [OPTION]...\n")) << help.out;
     EXPECT_EQ(runBoardctl({"-V"}).out, runBoardctl({"--version"}).out);
     EXPECT_TRUE(runBoardctl({"-V"}).out.starts_with("boardctl "));
 }
@@ -1065,10 +1093,10 @@ TEST_F(BoardctlTest, NamesFromOutsideReachNoTerminalAndNoJsonUnescaped)
     expectNoControls(text.out);
     EXPECT_NE(text.out.find(deviceShown + " "), std::string::npos) << text.out;
     const std::string json = path("ports.json");
-    const Outcome read = runShell(std::string(BOARDCTL_PATH) + " ports --json > " + json
-                                  + " && python3 -c 'import json, sys; print(json.dumps([p[\"device\"] for p in "
-                                    "json.load(open(sys.argv[1], encoding=\"utf-8\")) "
-                                    "if p[\"device\"].startswith(sys.argv[2])]))' "
+    const Outcome read = runShell(std::string(BOARDCTL_PATH) + " ports --json > " + json + " && '" BOARDHOST_PYTHON
+                                  "' -c 'import json, sys; print(json.dumps([p[\"device\"] for p in "
+                                  "json.load(open(sys.argv[1], encoding=\"utf-8\")) "
+                                  "if p[\"device\"].startswith(sys.argv[2])]))' "
                                   + json + " " + m_dir.string());
     ::unsetenv("SERIAL_COM2");
     ::unsetenv("SERIAL_COM3");

@@ -166,7 +166,7 @@ TEST(OptionsTest, HelpAndVersionAnywhere)
         ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << testing::PrintToString(args);
         EXPECT_EQ(std::get<Command>(parsed).action, action) << testing::PrintToString(args);
     }
-    EXPECT_NE(helpText().find("Usage: boardctl tarnel capture"), std::string::npos);
+    EXPECT_NE(helpText().find("Usage: boardctl [-q] tarnel capture"), std::string::npos);
     EXPECT_NE(helpText().find("Exit status:"), std::string::npos);
     EXPECT_TRUE(versionText().starts_with("boardctl "));
 }
@@ -373,26 +373,28 @@ TEST(OptionsTest, EachCommandHasItsOwnHelpAndTheProgramItsVersion)
         std::vector<const char *> holds;
         std::vector<const char *> lacks;
     } cases[] = {
-        {{"--help"}, "", "Usage: boardctl tarnel capture [OPTION]...\n  or:  boardctl borvis capture", {"Exit status:"}, {}},
-        {{"tarnel", "capture", "--help"}, "tarnel capture", "Usage: boardctl tarnel capture [OPTION]...\n",
+        {{"--help"}, "", "Usage: boardctl [-q] tarnel capture [OPTION]...\n  or:  boardctl [-q] borvis capture", {"Exit status:"}, {}},
+        {{"tarnel", "capture", "--help"}, "tarnel capture", "Usage: boardctl [-q] tarnel capture [OPTION]...\n",
          {"--channels 1|2", "--duration S", "-q, --quiet", "--out PATTERN", "one record file per capture",
           "Exit status:", "  3    the port did not open"},
-         {"--level", "--dout", "spectrum FILE", "varo read"}},
-        {{"borvis", "capture", "-h", "--level", "300"}, "borvis capture", "Usage: boardctl borvis capture",
-         {"--level 0..255"}, {"--channels"}},
-        {{"varo", "write", "--dout", "1", "--help"}, "varo write", "Usage: boardctl varo write",
-         {"--aout-a 0..255", "  1    the port closed before everything was sent"}, {"--count", "--out", "  4    "}},
-        {{"varo", "read", "--help"}, "varo read", "Usage: boardctl varo read",
-         {"--out PATH", "appended", "  1    at least one poll not answered whole"},
-         {"record file", "spectrum"}},
-        {{"measure", "--help"}, "measure", "Usage: boardctl measure FILE...\n", {"standard input", "-q, --quiet"},
-         {"--port", "  1    ", "  3    "}},
-        {{"spectrum", "--help"}, "spectrum", "Usage: boardctl spectrum FILE",
+         {"--level", "--dout", "spectrum FILE", "varo read", "borvis", "poll", "tarnel:"}},
+        {{"borvis", "capture", "-h", "--level", "300"}, "borvis capture", "Usage: boardctl [-q] borvis capture",
+         {"--level 0..255", "(50us/Teil, 50ms/Teil)", "default 50us"}, {"--channels", "tarnel", "25us", "poll"}},
+        {{"varo", "write", "--dout", "1", "--help"}, "varo write", "Usage: boardctl [-q] varo write",
+         {"--aout-a 0..255", "  1    the port closed before everything was sent"},
+         {"--count", "--out", "  4    ", "poll", "varo read", "record"}},
+        {{"varo", "read", "--help"}, "varo read", "Usage: boardctl [-q] varo read",
+         {"--out PATH", "appended", "number of polls", "  1    at least one poll not answered whole"},
+         {"record", "spectrum", "capture", "varo write"}},
+        {{"measure", "--help"}, "measure", "Usage: boardctl [-q] measure FILE...\n", {"standard input", "-q, --quiet"},
+         {"--port", "  1    ", "  3    ", "progress", "reply"}},
+        {{"spectrum", "--help"}, "spectrum", "Usage: boardctl [-q] spectrum FILE",
          {"--out PATH", "the CSV file of the spectrum", "  1    a channel has too few samples"},
-         {"one record file per capture", "{n}", "--measure", "  3    the port did not open"}},
-        {{"ports", "--help"}, "ports", "Usage: boardctl ports", {"--json", "  4    standard output could not be written"},
-         {"  1    ", "  3    the port did not open", "  130  "}},
-        {{"varo", "--help"}, "varo", "Usage: boardctl varo read [OPTION]...\n  or:  boardctl varo write", {}, {}},
+         {"one record file per capture", "{n}", "--measure", "  3    the port did not open", "progress", "reply",
+          "spectrum:"}},
+        {{"ports", "--help"}, "ports", "Usage: boardctl [-q] ports", {"--json", "  4    standard output could not be written"},
+         {"  1    ", "  3    the port did not open", "  130  ", "progress", "reply", "record", "ports:"}},
+        {{"varo", "--help"}, "varo", "Usage: boardctl [-q] varo read [OPTION]...\n  or:  boardctl [-q] varo write", {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -6,21 +6,9 @@
 
 #include "record/Timebases.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace borvis {
-namespace {
-
-void copyInto(const std::vector<std::int32_t> &from, Samples &to)
-{
-    if (from.size() != to.size())
-        throw std::invalid_argument("record has the wrong number of samples");
-    std::copy(from.begin(), from.end(), to.begin());
-}
-
-} // namespace
-
 record::Record toRecord(const CaptureSettings &settings, const Record &werte, std::int32_t level,
                         const AufnahmeResult &result, record::Timestamp captured)
 {
@@ -67,8 +55,8 @@ CaptureSettings settingsOf(const record::Record &record)
 
 void copySamples(const record::Record &record, Record &werte)
 {
-    copyInto(record.a, werte.WerteA);
-    copyInto(record.b, werte.WerteB);
+    record::copyChannel(record.a, werte.WerteA);
+    record::copyChannel(record.b, werte.WerteB);
 }
 
 record::Record captureRecord(framing::FramedLine &line, const board::ScopeSettings &named,

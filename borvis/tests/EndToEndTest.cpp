@@ -180,14 +180,15 @@ TEST(PacedEndToEndTest, CapturesLongerThanTheIntervalFollowEachOtherAtOnce)
     ASSERT_EQ(form.findChild<QAbstractButton *>("RadioButton10")->text(), "50ms/Teil");
     form.findChild<QAbstractButton *>("start")->click();
     // Two requests after the first: each came right after the reply before it, not at the
-    // timer's next tick some 265 ms later (2 s after the capture began). The bound leaves
-    // room for a loaded machine; unloaded the gap is a few milliseconds.
+    // timer's next tick some 265 ms later (2 s after the capture began): within 60 ms of
+    // the reply's last byte, room for a loaded machine; unloaded the gap is a few
+    // milliseconds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.gaps().size() >= 2; }, 10'000));
     form.findChild<QAbstractButton *>("Stopp")->click();
     ASSERT_TRUE(ui::waitForLineIdle(form.lineThread()));
     for (const std::chrono::milliseconds gap : board.gaps()) {
         std::cout << "request after the reply before it: " << gap.count() << " ms\n";
-        EXPECT_LT(gap.count(), 150);
+        EXPECT_LT(gap.count(), 60);
     }
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
 }

@@ -1,7 +1,7 @@
-// Every program's icon draws: a missing file or a broken conversion of its SVG would leave
-// the windows and the menu without an icon. On Windows the icon is the program's
-// icon resource, made from its SVG when it is built (this test carries Tarnel's); a broken
-// conversion would show in Explorer, the Start menu and the title bar.
+// Every window program's icon draws: a missing file or a broken conversion of its SVG would
+// leave the windows and the menu without an icon. On Windows the icon is the program's
+// icon resource, made from its SVG when it is built (this test carries the first program's);
+// a broken conversion would show in Explorer, the Start menu and the title bar.
 #include "AppIcon.h"
 
 #include <QApplication>
@@ -9,11 +9,21 @@
 #include <QTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The window programs the build makes, each with its icon's resources.
+QStringList iconFolders()
+{
+    QStringList folders;
+    for (const QString &program : QString::fromLatin1(BOARDHOST_WINDOW_PROGRAMS).split(QLatin1Char(',')))
+        folders.append(QStringLiteral(":/icons/") + program);
+    return folders;
+}
 
 int opaquePixels(const QImage &image)
 {
@@ -41,14 +51,14 @@ void expectDrawn(const QIcon &icon)
 #ifdef _WIN32
 TEST(AppIcon, TheProgramsIconResourceDrawsAtTheSizesAskedFor)
 {
-    expectDrawn(ui::appIcon(QStringLiteral(":/icons/tarnel")));
+    expectDrawn(ui::appIcon(iconFolders().first()));
 }
 #else
 TEST(AppIcon, EachProgramsIconDrawsAtTheSizesAskedFor)
 {
-    for (const char *program : {"tarnel", "borvis", "pendra"}) {
-        SCOPED_TRACE(program);
-        expectDrawn(ui::appIcon(QStringLiteral(":/icons/%1").arg(QLatin1String(program))));
+    for (const QString &folder : iconFolders()) {
+        SCOPED_TRACE(folder.toStdString());
+        expectDrawn(ui::appIcon(folder));
     }
     EXPECT_TRUE(ui::appIcon(QStringLiteral(":/icons/none")).isNull());
 }
@@ -59,7 +69,7 @@ TEST(AppIcon, TheIconSetOnceRunningReachesAWindowShownBefore)
 {
     QWidget window;
     window.show();
-    ui::setAppIconOnceRunning(QStringLiteral(":/icons/tarnel"));
+    ui::setAppIconOnceRunning(iconFolders().first());
     QApplication::processEvents();
     EXPECT_TRUE(window.windowIcon().isNull()) << "set before the loop went to wait";
     QEventLoop loop;

@@ -94,6 +94,9 @@ TEST(Device, ASilentBoardGivesARecordThatSaysSoAndAMissingPortAPortError)
     const auto device = device::Device::open("tarnel", silent.server.devicePath(), 200);
     const record::Record r = device->capture(board::defaultSettings(*device->scope()));
     EXPECT_EQ(r.reply, (record::Reply{0, 4101, false}));
+    EXPECT_EQ(device->replyProblem(r.reply), "no reply from the board on " + silent.server.devicePath());
+    EXPECT_EQ(device->replyProblem({2051, 4101, false}), "reply short: 2051 of 4101 bytes");
+    EXPECT_EQ(device->replyProblem({4101, 4101, true}), "reply too long: 4101 of 4101 bytes, more followed");
 
     try {
         device::Device::open("borvis", "/nonexistent/ttyUSB9");

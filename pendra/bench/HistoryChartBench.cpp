@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 using pendra::HistoryLines;
 using pendra::Timestamp;
 
-constexpr auto kPoll = std::chrono::milliseconds(pendra::PanelConstants::kPollIntervalMs);
+constexpr auto kPoll = std::chrono::milliseconds(pendra::kBoard.pollIntervalMs);
 constexpr int kFrames = 120;
 constexpr QSize kChartSize(1000, 520);
 

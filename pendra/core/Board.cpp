@@ -1,4 +1,4 @@
-#include "Board.h"
+#include "pendra/core/Board.h"
 
 #include "NumberText.h"
 #include "Panel.h"
@@ -7,13 +7,8 @@
 #include "Decimal.h"
 
 namespace pendra {
-namespace {
 
-// The mode string's tail after the port's name, as the panel opens its ports.
-constexpr std::string_view kLineMode = std::string_view(PanelConstants::kModeCom1).substr(4);
-static_assert(kLineMode == ":19200,N,8,1");
-
-board::IoReading poll(framing::FramedLine &line, std::optional<int> digitalOutputs)
+board::IoReading pollInputs(framing::FramedLine &line, std::optional<int> digitalOutputs)
 {
     // A plain read leaves the outputs as they are; the panel's tick writes them first.
     if (digitalOutputs)
@@ -31,24 +26,14 @@ board::IoReading poll(framing::FramedLine &line, std::optional<int> digitalOutpu
     return reading;
 }
 
-void writeDigital(SerialLine &line, int value)
+void writeDigitalOutputs(SerialLine &line, int value)
 {
     WriteDout(line, value);
 }
 
-void writeAnalog(SerialLine &line, board::AnalogOutput output, int value)
+void writeAnalogOutput(SerialLine &line, board::AnalogOutput output, int value)
 {
     WriteAout(line, output == board::AnalogOutput::A ? VaroCommand::kWriteAoutA : VaroCommand::kWriteAoutB, value);
 }
-
-} // namespace
-
-const board::IoBoard kBoard{"varo",
-                            kLineMode,
-                            PanelConstants::kReadTimeout,
-                            PanelConstants::kPollIntervalMs,
-                            poll,
-                            writeDigital,
-                            writeAnalog};
 
 } // namespace pendra

@@ -6,6 +6,13 @@
 
 namespace pendra {
 
-extern const board::IoBoard kBoard;
+// One poll as the descriptor runs it: the outputs first when given, then every input.
+board::IoReading pollInputs(framing::FramedLine &line, std::optional<int> digitalOutputs);
+void writeDigitalOutputs(SerialLine &line, int value);
+void writeAnalogOutput(SerialLine &line, board::AnalogOutput output, int value);
+
+// The panel waits 300 ms for an answer and polls every 500 ms.
+inline constexpr board::IoBoard kBoard{"varo",           ":19200,N,8,1",      300, 500,
+                                       pollInputs,       writeDigitalOutputs, writeAnalogOutput};
 
 } // namespace pendra

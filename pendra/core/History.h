@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Panel.h"
+#include "pendra/core/Board.h"
 
 #include <array>
 #include <chrono>
@@ -37,11 +38,11 @@ inline constexpr int kHistoryColumns = 2400;
 // Polls kept whole: the longest span shown from every poll, at the poll rate, with room
 // for ticks that come a little early.
 inline constexpr std::size_t kHistoryPolls =
-    std::size_t(std::chrono::hours(1) / std::chrono::milliseconds(PanelConstants::kPollIntervalMs)) * 5 / 4;
+    std::size_t(std::chrono::hours(1) / std::chrono::milliseconds(kBoard.pollIntervalMs)) * 5 / 4;
 // Further apart than this, two points of the chart are not joined: the panel did not poll
 // in between (a port message was open, or a poll waited long for the line), so nothing is
 // known there.
-inline constexpr std::chrono::milliseconds kHistoryJoinLimit(4 * PanelConstants::kPollIntervalMs);
+inline constexpr std::chrono::milliseconds kHistoryJoinLimit(4 * kBoard.pollIntervalMs);
 
 // One whole poll: the four analog words and the digital inputs.
 struct HistoryPoll {

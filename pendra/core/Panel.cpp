@@ -7,14 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pendra {
 namespace {
-
-const char *modeOf(Com com)
-{
-    return com == Com::Com1 ? PanelConstants::kModeCom1 : PanelConstants::kModeCom2;
-}
 
 // Counts the answers of a poll as they are read.
 class AnswerCount {
@@ -40,6 +36,11 @@ constexpr int kAnswersPerWord = 2;
 
 } // namespace
 
+std::string modeString(Com com)
+{
+    return "COM" + std::to_string(int(com)) + std::string(kBoard.lineMode);
+}
+
 int PollReadings::rowsInStep() const
 {
     if (full())
@@ -52,23 +53,23 @@ int PollReadings::rowsInStep() const
 
 StartOutcome openAtStart(SerialLine &line)
 {
-    StartOutcome outcome{Com::Com1, line.OPENCOM(PanelConstants::kModeCom1) != 0, {}};
+    StartOutcome outcome{Com::Com1, line.OPENCOM(modeString(Com::Com1)) != 0, {}};
     if (!outcome.opened) {
         outcome.failures.push_back(line.lastOpenFailure());
         outcome.selected = Com::Com2;
-        outcome.opened = line.OPENCOM(PanelConstants::kModeCom2) != 0;
+        outcome.opened = line.OPENCOM(modeString(Com::Com2)) != 0;
         if (!outcome.opened)
             outcome.failures.push_back(line.lastOpenFailure());
     }
-    line.TIMEOUTS(PanelConstants::kReadTimeout);
+    line.TIMEOUTS(kBoard.readTimeoutMs);
     return outcome;
 }
 
 bool movePort(SerialLine &line, Com com)
 {
     line.CLOSECOM();
-    const bool opened = line.OPENCOM(modeOf(com)) != 0;
-    line.TIMEOUTS(PanelConstants::kReadTimeout);
+    const bool opened = line.OPENCOM(modeString(com)) != 0;
+    line.TIMEOUTS(kBoard.readTimeoutMs);
     return opened;
 }
 

@@ -5,6 +5,7 @@
 
 #include "FramedLine.h"
 #include "OpenFailure.h"
+#include "pendra/core/Board.h"
 
 #include <array>
 #include <string>
@@ -15,16 +16,16 @@ class SerialLine;
 namespace pendra {
 
 struct PanelConstants {
-    static constexpr const char *kModeCom1 = "COM1:19200,N,8,1";
-    static constexpr const char *kModeCom2 = "COM2:19200,N,8,1";
-    static constexpr int kReadTimeout = 300;        // handed to TIMEOUTS
+    // The board's line, read time-out and poll interval are its descriptor's (kBoard).
     static constexpr int kStartIntervalMs = 100;    // Timer1 until the start has ended
-    static constexpr int kPollIntervalMs = 500;
     static constexpr double kAinVoltsPerCount = 0.005;
     static constexpr double kAoutVoltsPerCount = 0.02;
 };
 
 enum class Com { Com1 = 1, Com2 = 2 };
+
+// OPENCOM's mode string for `com`: "COM1:19200,N,8,1".
+std::string modeString(Com com);
 
 struct StartOutcome {
     Com selected;   // the option button to mark

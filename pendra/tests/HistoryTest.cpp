@@ -15,7 +15,7 @@ using pendra::PollReadings;
 using pendra::Timestamp;
 
 constexpr std::size_t kOneMinute = 0, kTenMinutes = 1, kOneHour = 2, kEightHours = 3;
-constexpr auto kPoll = std::chrono::milliseconds(pendra::PanelConstants::kPollIntervalMs);
+constexpr auto kPoll = std::chrono::milliseconds(pendra::kBoard.pollIntervalMs);
 
 // 2026-12-16 14:00:00 UTC: a whole number of 12 s columns since the epoch.
 const Timestamp kStart = Timestamp(std::chrono::sys_days(std::chrono::year(2026) / 12 / 16)) + 14h;

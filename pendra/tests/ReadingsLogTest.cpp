@@ -1,5 +1,5 @@
 // The panel's log file: rows readable whole while it is written, only whole replies
-// logged, an existing log continued and another file refused, the file a chosen name
+// logged, an existing log continued and another file or another writer's log refused, the file a chosen name
 // leads to, and a full disk that stops the log with its reason while every earlier row
 // stays.
 #include "FileProblemText.h"
@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -111,6 +112,7 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
         std::string before;   // the file's content; "/" makes it a folder
         std::string after;    // after one more row; empty: refused
         std::string reason;
+        bool held = false;    // another writer has the file open as its log
     };
     const std::string next = row(kStart + 1s, 2, 2) + "\n";
     const Case cases[] = {
@@ -120,6 +122,7 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
         {"another CSV", "time,a_min,a_max\n1,2,3\n", "",
          "it holds other data than this log (its first line is not \"" + kHeader + "\")"},
         {"a folder", "/", "", "Is a directory"},
+        {"a log another program is writing", earlier, "", "another program is writing it", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +131,9 @@ TEST_F(ReadingsLogTest, AnExistingLogIsContinuedAndAnyOtherFileRefused)
             fs::create_directory(path);
         else
             write(path, c.before);
+        std::optional<files::AppendFile> otherWriter;
+        if (c.held)
+            otherWriter.emplace(path, kHeader);
         if (c.after.empty()) {
             try {
                 ReadingsLog log(path);

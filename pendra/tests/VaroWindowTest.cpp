@@ -1,9 +1,12 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
-// switches, scroll bars, the poll tick, closing and logging from the window.
+// switches and "Ports…", scroll bars, the poll tick, closing and logging from the window.
+#include "ChoosePort.h"
+#include "ModeString.h"
 #include "NoLogFile.h"
 #include "OptionGroups.h"
 #include "PanelFixture.h"
 #include "PictureBox.h"
+#include "PortChoices.h"
 #include "ReadingsCsv.h"
 #include "Record.h"
 #include "ScriptedFiles.h"
@@ -192,6 +195,47 @@ TEST_F(VaroWindowTest, PortOptionsKeepOneChecked)
     ui::expectOneAlwaysChecked({child<QRadioButton>("Option1"), child<QRadioButton>("Option2")},
                                [&] { settle(); });
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// "Ports…" as a user goes through it: a new device for the selected COM opens that port
+// again at once; one for the other COM opens nothing. Each button's tooltip names the
+// device its COM means.
+TEST_F(VaroWindowTest, APortsChoiceForTheSelectedComOpensItAgainAndTheTooltipsNameTheDevices)
+{
+    open({"COM1", "COM2"});
+    settle();
+    const QString com1 = QString::fromStdString("COM1: " + devicePathForPort(1));
+    const QString com2 = QString::fromStdString("COM2: " + devicePathForPort(2));
+    EXPECT_EQ(child<QRadioButton>("Option1")->toolTip(), com1);
+    EXPECT_EQ(child<QRadioButton>("Option2")->toolTip(), com2);
+
+    const auto choose = [&](int port, const QString &device) {
+        EXPECT_TRUE(ui::choosePort(*child<QAction>("ports"), port, device)) << "no dialog came";
+        settle();
+    };
+    // The port's opening and closing since `mark`; polls may run while the dialog is open.
+    const auto portCallsSince = [&](std::size_t mark) {
+        std::vector<SerialCall> calls = callsSince(mark);
+        std::erase_if(calls, [](const SerialCall &call) {
+            return call.kind != SerialCall::Open && call.kind != SerialCall::Close;
+        });
+        return calls;
+    };
+
+    std::size_t mark = line.calls.size();
+    choose(2, QStringLiteral("/dev/serial/by-id/usb-other"));
+    EXPECT_EQ(portCallsSince(mark), std::vector<SerialCall>{});
+    EXPECT_EQ(child<QRadioButton>("Option2")->toolTip(), QString::fromUtf8("COM2: /dev/serial/by-id/usb-other (Ports…)"));
+
+    mark = line.calls.size();
+    choose(1, QStringLiteral("/dev/serial/by-id/usb-board"));
+    EXPECT_EQ(portCallsSince(mark), (std::vector<SerialCall>{closed(), opened("COM1:19200,N,8,1")}));
+    EXPECT_EQ(child<QRadioButton>("Option1")->toolTip(), QString::fromUtf8("COM1: /dev/serial/by-id/usb-board (Ports…)"));
+    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+
+    for (int port = 1; port <= ui::kChoosablePorts; ++port)
+        ui::rememberPort(port, QString());
 }
 
 TEST_F(VaroWindowTest, ScrollBarShowsVoltsThenSetsItsOutput)

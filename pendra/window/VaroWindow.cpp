@@ -1,20 +1,13 @@
 #include "VaroWindow.h"
 
 #include "FileDialog.h"
-#include "FileProblemText.h"
 #include "Guard.h"
 #include "HistoryTool.h"
-#include "LogFileName.h"
-#include "Messages.h"
-#include "ModeString.h"
 #include "NumberText.h"
 #include "PictureBox.h"
 #include "PortChoices.h"
-#include "PortFailure.h"
 #include "PortsDialog.h"
-#include "ReadingsLog.h"
 #include "Record.h"
-#include "SerialLine.h"
 #include "VaroOperations.h"
 
 #include <QAction>
@@ -28,41 +21,15 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <algorithm>
-#include <exception>
-#include <stdexcept>
+#include <filesystem>
 
 namespace pendra {
 namespace {
 
 struct Texts {
-    static constexpr const char *kComError = "COM Error";
-    static constexpr const char *kCom1Error = "COM1 Error";
-    static constexpr const char *kCom2Error = "COM2 Error";
     static constexpr const char *kLogToFile = "Log to file…";
     static constexpr const char *kStopLogging = "Stop logging";
 };
-
-// A poll as the line thread took it, with what became of its log row, or the error that
-// ended it.
-struct TakenPoll {
-    Timestamp time;
-    PollReadings readings;
-    std::optional<std::string> logStop;
-    std::exception_ptr failure;
-};
-
-// Sets `open` while `show` shows its box.
-template <typename Show>
-void showFlagged(bool &open, Show show)
-{
-    open = true;
-    struct Closed {
-        bool &open;
-        ~Closed() { open = false; }
-    } closed{open};
-    show();
-}
 
 QFont boldFont(double points)
 {
@@ -95,7 +62,7 @@ QString checkCaption(int number)
 } // namespace
 
 VARO::VARO(SerialLine &line, QWidget *parent)
-    : QWidget(parent), m_lineThread(line)
+    : QWidget(parent), m_session(*this, *this, line)
 {
     setObjectName(QStringLiteral("VARO"));
     setWindowTitle(QString::fromLatin1(kPanelCaption));
@@ -116,27 +83,20 @@ VARO::VARO(SerialLine &line, QWidget *parent)
     connect(Option1, &QRadioButton::clicked, this, ui::guard(this, &VARO::Option1Click));
     connect(Option2, &QRadioButton::clicked, this, ui::guard(this, &VARO::Option2Click));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = &m_session.timer();
     connect(Timer1, &QTimer::timeout, this, ui::guard(this, &VARO::Timer1Timer));
-    Timer1->start(PanelConstants::kStartIntervalMs);
 
     // The tools live in the context menu, so that no control of the panel moves.
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_historyPolled = addHistoryTool(*this, m_history);
+    m_historyPolled = addHistoryTool(*this, m_session.history());
     m_logAction = new QAction(QString::fromUtf8(Texts::kLogToFile), this);
     m_logAction->setObjectName(QStringLiteral("log"));
     m_logAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_logAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_logAction, &QAction::triggered, this, ui::guard(this, &VARO::toggleLogging));
     addAction(m_logAction);
-    ui::addPortsAction(*this, portadvice::Language::English, [this](const std::vector<int> &changed) {
-        const Com com = selectedCom();
-        if (std::find(changed.begin(), changed.end(), int(com)) != changed.end())
-            moveTo(com, com == Com::Com1 ? Texts::kCom1Error : Texts::kCom2Error);
-        else
-            showCaption();
-    });
+    ui::addPortsAction(*this, portadvice::Language::English,
+                       [this](const std::vector<int> &changed) { m_session.portsChanged(changed); });
 
     ui::guarded([this] { VAROLoad(); });
 }
@@ -223,28 +183,12 @@ std::array<QCheckBox *, 8> VARO::buildCheckRow(QWidget *frame, int firstNumber,
 
 void VARO::VAROLoad()
 {
-    // The window is not shown yet, so it may wait for the line thread here.
-    const StartOutcome outcome = m_lineThread.runNow([](SerialLine &line) { return openAtStart(line); });
-    // The mark only shows which port the start opened; it starts no port switch.
-    (outcome.selected == Com::Com1 ? Option1 : Option2)->setChecked(true);
-    m_line.portOpen = outcome.opened;
-    if (!outcome.opened)
-        showFlagged(m_portMessageOpen, [&outcome] {
-            ui::showPortFailure(Texts::kComError, outcome.failures, portadvice::Language::English);
-        });
-    Timer1->setInterval(PanelConstants::kPollIntervalMs);
+    m_session.openAtStart();
 }
 
 void VARO::VAROUnload()
 {
-    // A poll under way is given up, what is queued is dropped, and the port closes before
-    // the window goes: the wait is at most one short slice of the line's.
-    m_lineThread.abandonAll();
-    m_polling = false;
-    m_log.reset();
-    m_lineThread.runNow([](SerialLine &line) { line.CLOSECOM(); });
-    // The window is gone: no more polls of a closed port.
-    Timer1->stop();
+    m_session.close();
 }
 
 void VARO::closeEvent(QCloseEvent *event)
@@ -255,31 +199,12 @@ void VARO::closeEvent(QCloseEvent *event)
 
 void VARO::Option1Click()
 {
-    moveTo(Com::Com1, Texts::kCom1Error);
+    m_session.moveTo(Com::Com1);
 }
 
 void VARO::Option2Click()
 {
-    moveTo(Com::Com2, Texts::kCom2Error);
-}
-
-void VARO::moveTo(Com com, const char *errorText)
-{
-    // Readings of the port being left are not shown any more.
-    if (m_polling) {
-        m_lineThread.abandon(m_pollJob);
-        m_polling = false;
-    }
-    m_reply = ReplyState::NotYet;
-    m_lineThread.post([com](SerialLine &line) { return movePort(line, com); },
-                      [this, errorText](bool opened, const ui::LineState &line) {
-                          showLineState(line);
-                          if (!opened)
-                              showFlagged(m_portMessageOpen, [&] {
-                                  ui::showPortFailure(errorText, {line.lastOpenFailure},
-                                                      portadvice::Language::English);
-                              });
-                      });
+    m_session.moveTo(Com::Com2);
 }
 
 void VARO::HScroll1Change()
@@ -296,106 +221,26 @@ void VARO::showAnalogOutput(QScrollBar *scrollBar, QLineEdit *textBox, int comma
 {
     const int value = scrollBar->value();
     textBox->setText(text(aoutVoltText(value)));
-    m_lineThread.post([command, value](SerialLine &line) { WriteAout(line, command, value); },
-                      [](const ui::LineState &) {});
+    m_session.writeAnalogOutput(command, value);
 }
 
 void VARO::Timer1Timer()
 {
-    // Boxes of the tools, errors included, stop no poll: the history and the log go on
-    // while they wait to be read. A tick while the panel's port message is open waits for
-    // it to close (the port is closed then); one that meets a poll still under way (a
-    // board that does not answer) starts none.
-    if (m_portMessageOpen || m_polling)
-        return;
-    std::array<bool, 8> outputs{};
-    for (int bit = 0; bit < 8; ++bit)
-        outputs[bit] = m_outputBoxes[bit]->isChecked();
-    const int outputValue = outputByte(outputs);
-    m_polling = true;
-    // The row is written on the line thread, so that the window never waits for the disk.
-    m_pollJob = m_lineThread.post(
-        [outputValue, log = m_log](framing::FramedLine &line) {
-            TakenPoll taken{record::now(), {}, std::nullopt, nullptr};
-            try {
-                taken.readings = pollBoard(line, outputValue);
-                if (log)
-                    taken.logStop = log->add(taken.time, taken.readings);
-            } catch (...) {
-                // Delivered as a failed poll, so that the cycle goes on after it.
-                taken.failure = std::current_exception();
-            }
-            return taken;
-        },
-        [this, outputValue, log = m_log](const TakenPoll &taken, const ui::LineState &line) {
-            m_polling = false;
-            m_reply = replyState(taken.readings);
-            showLineState(line);
-            showReadings(outputValue, taken.readings);
-            recordPoll(taken.time, taken.readings, log, taken.logStop);
-            reportPollFailure(taken.failure);
-        });
-}
-
-void VARO::reportPollFailure(const std::exception_ptr &failure)
-{
-    // The first of a run of failing polls shows its error; the ones after it would only
-    // bring the same box back with every tick, so they show none until a poll succeeds.
-    const bool repeated = m_lastPollFailed;
-    m_lastPollFailed = bool(failure);
-    if (failure && !repeated)
-        std::rethrow_exception(failure);
-}
-
-void VARO::recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
-                      const std::optional<std::string> &logStop)
-{
-    m_history.add(time, readings);
-    m_historyPolled(time);
-    // Only the log that stopped ends, and it says so once.
-    if (!logStop || !log || log != m_log)
-        return;
-    stopLogging();
-    ui::showMessage(QStringLiteral("Logging stopped: %1").arg(QString::fromStdString(*logStop)));
+    m_session.tick();
 }
 
 void VARO::toggleLogging()
 {
-    if (m_log) {
-        stopLogging();
+    if (m_session.logging()) {
+        m_session.stopLog();
         return;
     }
     const auto chosen = ui::chooseFile(
         this, {ui::FileDialogMode::Save, QStringLiteral("Log to file"),
                QStringLiteral("pendra-%1.csv").arg(QString::fromStdString(record::fileStamp(record::now()))),
                QStringLiteral("CSV files (*.csv);;All files (*)"), QString(), false});
-    if (!chosen)
-        return;
-    // The dialog adds no suffix: one that exists, a device say, is taken as named.
-    const std::filesystem::path path = logFilePath(std::filesystem::path(chosen->toStdU16String()));
-    try {
-        m_log = std::make_shared<ReadingsLog>(path);
-    } catch (const files::FileError &error) {
-        throw std::runtime_error(QStringLiteral("Cannot log to %1: %2")
-                                     .arg(QString::fromStdU16String(path.u16string()),
-                                          QString::fromStdString(fileProblemText(error)))
-                                     .toStdString());
-    }
-    m_logAction->setText(QString::fromUtf8(Texts::kStopLogging));
-    showCaption();
-}
-
-void VARO::stopLogging()
-{
-    // A poll under way still holds the log and writes its row; the file closes after it.
-    m_log.reset();
-    m_logAction->setText(QString::fromUtf8(Texts::kLogToFile));
-    showCaption();
-}
-
-std::string VARO::logFile() const
-{
-    return m_log ? m_log->pathText() : std::string();
+    if (chosen)
+        m_session.startLog(std::filesystem::path(chosen->toStdU16String()));
 }
 
 Com VARO::selectedCom() const
@@ -403,17 +248,38 @@ Com VARO::selectedCom() const
     return Option1->isChecked() ? Com::Com1 : Com::Com2;
 }
 
-void VARO::showLineState(const ui::LineState &line)
+int VARO::outputByte() const
 {
-    m_line = line;
-    showCaption();
+    std::array<bool, 8> outputs{};
+    for (int bit = 0; bit < 8; ++bit)
+        outputs[bit] = m_outputBoxes[bit]->isChecked();
+    return pendra::outputByte(outputs);
 }
 
-void VARO::showCaption()
+void VARO::showCom(Com com)
 {
-    const PanelState state{m_line.portOpen, devicePathForPort(int(selectedCom())), m_line.lostDevice, m_reply,
-                           logFile()};
+    (com == Com::Com1 ? Option1 : Option2)->setChecked(true);
+    showComDevices();
+}
+
+void VARO::historyGrew(Timestamp time)
+{
+    m_historyPolled(time);
+}
+
+void VARO::showLogging(bool logging)
+{
+    m_logAction->setText(QString::fromUtf8(logging ? Texts::kStopLogging : Texts::kLogToFile));
+}
+
+void VARO::showState(const PanelState &state)
+{
     setWindowTitle(QString::fromStdString(panelCaption(state)));
+    showComDevices();
+}
+
+void VARO::showComDevices()
+{
     Option1->setToolTip(ui::comDeviceText(int(Com::Com1), portadvice::Language::English));
     Option2->setToolTip(ui::comDeviceText(int(Com::Com2), portadvice::Language::English));
 }

@@ -1,13 +1,12 @@
-// The window VARO, the whole of the Pendra panel: it opens the port when created, polls
-// the board on Timer1 (digital outputs from the output boxes; analog inputs into bars and
-// volt texts; digital inputs into the input boxes), writes an analog output whenever its
-// scroll bar moves, moves the board between COM1 and COM2 and closes the port when closed.
+// The window VARO, the whole of the Pendra panel, with its controls wired to the panel's
+// session (PanelSession), which polls the board on Timer1: the output boxes give each
+// poll's output byte, the analog inputs show in bars and volt texts and the digital inputs
+// in the input boxes; a scroll bar writes its analog output whenever it moves, the option
+// buttons move the board between COM1 and COM2, and closing the window closes the port.
 // Its context menu adds, without moving a control: "History" (Ctrl+H), the strip chart of
-// the inputs, where the build has a chart library; and "Log to file…" / "Stop logging"
-// (Ctrl+L), a row per poll appended to a CSV file while the caption names it. Each poll
-// whose reply came whole goes into the history and the log; any other is a gap in the
-// one and no row in the other. The boxes of the tools stop no poll. Every handler runs
-// inside ui::guarded.
+// the inputs, where the build has a chart library; "Log to file…" / "Stop logging"
+// (Ctrl+L), a row per poll appended to a CSV file while the caption names it; and
+// "Ports…". Every handler runs inside ui::guarded.
 #pragma once
 
 #include "Controls.h"
@@ -15,15 +14,13 @@
 #include "LineThread.h"
 #include "Panel.h"
 #include "PanelCaption.h"
+#include "PanelSession.h"
 #include "VaroLayout.h"
 
 #include <QWidget>
 
 #include <array>
-#include <exception>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
 class QAction;
@@ -38,12 +35,11 @@ class SerialLine;
 namespace pendra {
 
 class PictureBox;
-class ReadingsLog;
 
-class VARO : public QWidget {
+class VARO : public QWidget, private PanelView {
 public:
-    // Builds the controls, starts Timer1 and runs VAROLoad. From then on every exchange
-    // with `line` runs on the window's line thread.
+    // Builds the controls and the session with Timer1 running, and runs VAROLoad. From then
+    // on every exchange with `line` runs on the session's line thread.
     explicit VARO(SerialLine &line, QWidget *parent = nullptr);
 
     // Event handlers, one per control event.
@@ -58,12 +54,12 @@ public:
     void toggleLogging();
 
     // What the History window charts.
-    const History &history() const { return m_history; }
+    const History &history() const { return m_session.history(); }
     // The file the polls are logged to; empty when none.
-    std::string logFile() const;
+    std::string logFile() const { return m_session.logFile(); }
 
     // The thread that runs the exchanges; tests wait for it to fall idle.
-    const ui::LineThread &lineThread() const { return m_lineThread; }
+    const ui::LineThread &lineThread() const { return m_session.lineThread(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -74,36 +70,27 @@ private:
     // Eight boxes "Check<firstNumber>".. for bits 0..7 of one row.
     std::array<QCheckBox *, 8> buildCheckRow(QWidget *frame, int firstNumber,
                                              const std::array<int, 8> &leftByBit, int top);
-    void moveTo(Com com, const char *errorText);
     // A place in twips as the screen's pixels.
     ui::Place pixels(const TwipsRect &where) const;
     void place(QWidget *control, const NamedRect &where) const;
     void showAnalogOutput(QScrollBar *scrollBar, QLineEdit *text, int command);
-    void showReadings(int outputValue, const PollReadings &readings);
+
+    // What the session asks of the window and shows on it.
+    Com selectedCom() const override;
+    int outputByte() const override;
+    void showCom(Com com) override;
+    void showReadings(int outputValue, const PollReadings &readings) override;
+    void historyGrew(Timestamp time) override;
+    void showLogging(bool logging) override;
     // The caption names a port that went away while it is waited for, says when the last
-    // poll's reply did not come whole, and names the file being logged to.
-    void showLineState(const ui::LineState &line);
-    void showCaption();
-    Com selectedCom() const;
-    // A poll's readings go into the history; a log that could not go on stops.
-    void recordPoll(Timestamp time, const PollReadings &readings, const std::shared_ptr<ReadingsLog> &log,
-                    const std::optional<std::string> &logStop);
-    // Shows the error that ended a poll, unless the poll before failed too.
-    void reportPollFailure(const std::exception_ptr &failure);
-    void stopLogging();
+    // poll's reply did not come whole, and names the file being logged to; the port
+    // buttons' tooltips name their devices.
+    void showState(const PanelState &state) override;
+    // The COM buttons' tooltips: the device each COM means now, from the start on.
+    void showComDevices();
 
-    ui::LineThread m_lineThread;
-    ui::LineThread::JobId m_pollJob = 0;
-    bool m_polling = false;   // a poll has been posted and its readings are not shown yet
-    bool m_lastPollFailed = false;   // the last poll ended with an error
-    bool m_portMessageOpen = false;  // no polls while it is: the port is closed then
-    ReplyState m_reply = ReplyState::NotYet;   // of the last poll shown
-    ui::LineState m_line;                      // after the last exchange shown
-
-    History m_history;
+    PanelSession m_session;
     std::function<void(Timestamp)> m_historyPolled;
-    // Shared with the polls under way on the line thread, which write the rows.
-    std::shared_ptr<ReadingsLog> m_log;
     QAction *m_logAction = nullptr;
 
     // Controls keep the names of the window's design.

@@ -30,8 +30,8 @@ installer_checks() {
     detail=""
     path_before=$(machine_path)
     wine "$installer" /S >"$run/setup.log" 2>&1 || { status=$?; detail="exit $status"; }
-    local file
-    for file in tarnel.exe borvis.exe pendra.exe boardctl.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll \
+    local file program name
+    for file in "${boardhost_window_programs[@]/%/.exe}" boardctl.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll \
                 Qt6Widgets.dll Qt6PrintSupport.dll libQCustomPlotQt6.dll libstdc++-6.dll \
                 platforms/qwindows.dll styles/qwindowsvistastyle.dll README.txt LICENSE.txt; do
         [ -f "$install_dir/$file" ] || { status=1; detail+=" no $file;"; }
@@ -47,8 +47,10 @@ installer_checks() {
             || { status=1; detail+=" $file has debugging symbols;"; }
     done
     [ "$(machine_path)" = "$path_before" ] || { status=1; detail+=" /S changed the PATH to $(machine_path);"; }
-    for file in Tarnel.lnk Borvis.lnk Pendra.lnk; do
-        [ -f "$start_menu/$file" ] || { status=1; detail+=" no Start-menu entry $file;"; }
+    # An entry per window program, named as its desktop entry names it.
+    for program in "${boardhost_window_programs[@]}"; do
+        name=$(sed -n 's/^Name=//p' "$boardhost_root/$program/$program.desktop")
+        [ -f "$start_menu/$name.lnk" ] || { status=1; detail+=" no Start-menu entry $name.lnk;"; }
     done
     wine reg query "$uninstall_key" /v DisplayName 2>/dev/null | grep -q "Board host $installer_version" \
         && wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -qF 'Uninstall.exe' \

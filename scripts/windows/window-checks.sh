@@ -1,8 +1,8 @@
-# The three windows under Wine, used as a person uses them, each against a simulated board
+# The windows under Wine, used as a person uses them, each against its simulated board
 # on COM1 (a pseudo-terminal) while COM2 leads nowhere; the scopes beside the Linux program
 # on a board of its own, which must draw the same picture and write the same record.
 # Sourced by scripts/test-windows after desktop.sh; uses its start_board, received,
-# comparable, check_failed and the counters.
+# comparable, check_failed and the counters, and setup.sh's window programs.
 
 # Places in the scopes' windows, client pixels: the client size, the drawing area (left,
 # top, width, height), Single shot, Start, Stopp and the "Com2" item.
@@ -151,7 +151,7 @@ scope_checks() {
     local p=$1 linux_window wine_window linux_pid wine_pid board_linux="$1-linux-board" board_wine="$1-wine-board"
     local class="$p.exe" detail status
     echo "== $p"
-    start_board "$p" "$run/$p-linux-link" "$board_linux"
+    start_board "${boardhost_board_of[$p]}" "$run/$p-linux-link" "$board_linux"
     start_linux_program "$p" "$run/$p-linux-link"
     linux_pid=$program_pid
     linux_window=$(find_window "$p" "${scope_title[$p]}") || { check_failed "$p: the Linux window did not open: $(tail -n 5 "$run/$p.linux.log")"; return; }
@@ -164,7 +164,7 @@ scope_checks() {
     shoot "$linux_window" "$shots/$p-linux.png"
     shoot_tool_windows "$p" "$linux_window" "$p-linux"
 
-    start_board "$p" "$run/com1" "$board_wine"
+    start_board "${boardhost_board_of[$p]}" "$run/com1" "$board_wine"
     start_wine_program "$windows_bin/$p.exe"
     wine_pid=$program_pid
     wine_window=$(find_window "$class" "${scope_title[$p]}" 60) \
@@ -383,4 +383,16 @@ pendra_checks() {
         close_program "$window" "$pid" || true
     fi
     stop_board varo-linux-board
+}
+
+# The checks of the window program $1: a scope's, where the places above name it, else its
+# own ($1_checks). A program with neither fails, so that none goes untried.
+window_checks() {
+    if [ -n "${scope_title[$1]:-}" ]; then
+        scope_checks "$1"
+    elif declare -F "$1_checks" >/dev/null; then
+        "$1_checks"
+    else
+        verdict 1 "" "$1: no checks of its window under Wine"
+    fi
 }

@@ -2,6 +2,7 @@
 // scripted line: its events (a tick, Start, Stopp, Single shot, a port change, a record
 // opened from a file, a new device for the marked port, closing) with and without a
 // capture under way.
+#include "ChoosePort.h"
 #include "Guard.h"
 #include "LineIdle.h"
 #include "ModeString.h"
@@ -212,6 +213,29 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              EXPECT_EQ(t.scope->drawn, 1);
              EXPECT_EQ(t.session().shown()->a[0], 1);
          }},
+        {"a capture started before an abandoned one's result comes is not given that result",
+         [&](ScopeSessionTest &t) {
+             saveFirstCapture(t);
+             const std::function<void()> abandons[] = {
+                 [&] { t.session().pickPort(1); },
+                 [&] { files.answer(t.session().recordActions().openRecordAction, file); },
+             };
+             int number = 1;
+             for (const std::function<void()> &abandon : abandons) {
+                 t.script(++number);
+                 t.session().singleShot();
+                 t.session().openAtStart(0);   // the capture has run; its result waits
+                 abandon();
+                 // The next capture starts while that result is still in the event queue.
+                 t.script(++number);
+                 t.session().singleShot();
+                 t.settle();
+                 EXPECT_EQ(t.scope->kept, number);
+                 EXPECT_EQ(t.scope->drawn, number);
+                 EXPECT_EQ(t.session().shown()->a[0], number);
+             }
+             EXPECT_EQ(t.capturesMade(), number);
+         }},
         {"Start runs the timer, whose ticks capture on",
          [&](ScopeSessionTest &t) {
              for (int n = 1; n <= 3; ++n)
@@ -294,7 +318,7 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              EXPECT_EQ(t.scope->drawn, 3);
              EXPECT_EQ(t.capturesMade(), 3);
          }},
-        {"a new device for the marked port opens it again and abandons the capture",
+        {"a new device for the marked port, chosen under Ports…, opens it again and abandons the capture",
          [&](ScopeSessionTest &t) {
              EXPECT_TRUE(t.scope->status->text().startsWith(QString::fromStdString("Com1: " + devicePathForPort(1))));
              t.line.answers.assign(5, 2);
@@ -302,11 +326,16 @@ TEST_P(ScopeSessionTest, EventsOfTheCycle)
              t.session().singleShot();
              ASSERT_TRUE(t.waitUntilHeld());
              const std::size_t mark = t.line.calls.size();
-             ui::rememberPort(1, QStringLiteral("/dev/serial/by-id/usb-adapter"));
-             t.session().reopenPort();
+             QAction &ports = *t.scope->findChild<QAction *>(QStringLiteral("ports"));
+             // The other port's device changes nothing here.
+             ASSERT_TRUE(ui::choosePort(ports, 2, QStringLiteral("/dev/serial/by-id/usb-other")));
+             EXPECT_EQ(t.line.calls.size(), mark);
+             EXPECT_TRUE(t.session().capturing());
+             ASSERT_TRUE(ui::choosePort(ports, 1, QStringLiteral("/dev/serial/by-id/usb-adapter")));
              t.line.release();
              t.settle();
              ui::rememberPort(1, QString());
+             ui::rememberPort(2, QString());
              const std::vector<SerialCall> after(t.line.calls.begin() + std::ptrdiff_t(mark),
                                                  t.line.calls.end());
              ASSERT_FALSE(after.empty());
