@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct BoardReply {
@@ -20,4 +23,10 @@ public:
     virtual int baud() const = 0;
     // One byte from the host. Returns what the board sends in answer, possibly nothing.
     virtual BoardReply receive(std::uint8_t byte) = 0;
+    // A line of boardsim's --control input, from another thread than receive()'s: sets
+    // what the board measures from then on. Nothing, or why the line was not taken.
+    virtual std::optional<std::string> control(std::string_view line)
+    {
+        return "this board takes no control line: " + std::string(line);
+    }
 };

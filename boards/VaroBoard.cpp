@@ -1,5 +1,6 @@
 #include "VaroBoard.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -94,17 +95,50 @@ BoardReply VaroBoard::command(std::uint8_t byte)
         m_aoutPending = byte - kWriteAout;
         m_awaiting = Awaiting::AoutValue;
     } else if (byte == kReadDin) {
-        return {{}, {std::uint8_t(digitalInputs(now))}};
+        const int held = m_heldDin;
+        return {{}, {std::uint8_t(held == kMoving ? digitalInputs(now) : held)}};
     } else if (byte >= kReadAinByte && byte < kReadAinByte + kAnalogInputs) {
-        return {{}, {std::uint8_t(analogInput(byte - kReadAinByte, now) >> 2)}};
+        return {{}, {std::uint8_t(ain(byte - kReadAinByte, now) >> 2)}};
     } else if (byte >= kReadAinWord && byte < kReadAinWord + kAnalogInputs) {
-        const int word = analogInput(byte - kReadAinWord, now);
+        const int word = ain(byte - kReadAinWord, now);
         m_lowBytePending = word & 0xFF;
         m_awaiting = Awaiting::LowByteRequest;
         return {{}, {std::uint8_t(word >> 8)}};
     }
     // Any other byte (a stray 1 among them) is ignored.
     return {};
+}
+
+int VaroBoard::ain(int input, std::chrono::milliseconds now) const
+{
+    const int held = m_heldAin[std::size_t(input)];
+    return held == kMoving ? analogInput(input, now) : held;
+}
+
+// "din 5" (0..255), "ain a 700" (input a..d, 0..1023), "din run", "ain a run".
+std::optional<std::string> VaroBoard::control(std::string_view line)
+{
+    const auto number = [](std::string_view text, int high) -> std::optional<int> {
+        if (text == "run")
+            return kMoving;
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 || value > high)
+            return std::nullopt;
+        return value;
+    };
+    if (line.starts_with("din ")) {
+        if (const std::optional<int> value = number(line.substr(4), 255)) {
+            m_heldDin = *value;
+            return std::nullopt;
+        }
+    } else if (line.size() > 6 && line.starts_with("ain ") && line[4] >= 'a' && line[4] <= 'd' && line[5] == ' ') {
+        if (const std::optional<int> value = number(line.substr(6), kAinMax)) {
+            m_heldAin[std::size_t(line[4] - 'a')] = *value;
+            return std::nullopt;
+        }
+    }
+    return "not a control line of varo (din 0..255|run, ain a..d 0..1023|run): " + std::string(line);
 }
 
 void VaroBoard::latchDout(int value)

@@ -7,11 +7,14 @@
 //               byte after the host's request byte 1
 // Outputs are printed when they change (the first write always). The inputs move with
 // time since power-on: a ramp on A, slow sines on B..D, one bit running across the
-// digital inputs.
+// digital inputs; control lines hold them instead ("din 5", "ain b 700"; "din run" and
+// "ain b run" let them move again).
 #pragma once
 
 #include "BoardModel.h"
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,6 +32,7 @@ public:
 
     int baud() const override { return kBaud; }
     BoardReply receive(std::uint8_t byte) override;
+    std::optional<std::string> control(std::string_view line) override;
 
     // The inputs at a time since power-on: analog input 0..3 (A..D) as 0..1023, and the
     // digital inputs as one byte.
@@ -39,6 +43,7 @@ private:
     enum class Awaiting { Command, DoutValue, AoutValue, LowByteRequest };
 
     BoardReply command(std::uint8_t byte);
+    int ain(int input, std::chrono::milliseconds now) const;
     void latchDout(int value);
     void latchAout(int output, int value);
 
@@ -49,6 +54,10 @@ private:
     int m_lowBytePending = 0;      // low byte of the word read in progress
     std::optional<int> m_dout;     // unknown until the host first writes it
     std::optional<int> m_aout[2];
+    // Inputs held by control lines; kMoving where they follow the time.
+    static constexpr int kMoving = -1;
+    std::atomic<int> m_heldDin{kMoving};
+    std::array<std::atomic<int>, 4> m_heldAin{kMoving, kMoving, kMoving, kMoving};
 };
 
 std::unique_ptr<BoardModel> makeVaroBoard(std::ostream &out);

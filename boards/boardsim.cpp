@@ -1,7 +1,7 @@
 // boardsim: runs one simulated board on a new pseudo-terminal until SIGINT, SIGTERM or
 // SIGHUP. Prints the device path on stdout, then the board's own reports, one per line.
 //
-//   boardsim MODEL [--link PATH] [--fast] [--verbose]
+//   boardsim MODEL [--link PATH] [--fast] [--verbose] [--control]
 //   boardsim --help | --version
 #include "BoardServer.h"
 #include "Models.h"
@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,16 +28,19 @@ struct Arguments {
     std::string model;
     std::string linkPath;
     BoardServerOptions options;
+    bool control = false;
 };
 
 void printUsage(std::ostream &out)
 {
-    out << "usage: boardsim MODEL [--link PATH] [--fast] [--verbose]\n"
+    out << "usage: boardsim MODEL [--link PATH] [--fast] [--verbose] [--control]\n"
            "       boardsim --help | --version\n"
            "  Runs a simulated board on a new pseudo-terminal and prints its device path.\n"
            "  --link PATH    also make PATH a symbolic link to the device (removed on exit)\n"
            "  --fast         answer at once: no working delays, no line-rate pacing\n"
            "  --verbose      print every byte received to stderr\n"
+           "  --control      read lines on stdin that hold the board's inputs (varo: din 5,\n"
+           "                 ain a 700; run lets one move again)\n"
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the version and exit\n"
            "models:";
@@ -53,6 +58,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string> &args)
             parsed.options.fast = true;
         else if (arg == "--verbose")
             parsed.options.verbose = true;
+        else if (arg == "--control")
+            parsed.control = true;
         else if (arg == "--link" && i + 1 < args.size())
             parsed.linkPath = args[++i];
         else if (!arg.starts_with("-") && parsed.model.empty())
@@ -128,15 +135,27 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The control lines reach the model on a thread of their own while the server runs it.
+    BoardModel *controlled = model.get();
     try {
         BoardServer server(std::move(model), args->options);
         if (!args->linkPath.empty() && !makeLink(args->linkPath, server.devicePath()))
             return 1;
         std::cout << server.devicePath() << std::endl;
+        if (args->control)
+            std::thread([controlled] {
+                for (std::string line; std::getline(std::cin, line);)
+                    if (const std::optional<std::string> problem = controlled->control(line))
+                        std::cerr << "boardsim: " << *problem << std::endl;
+            }).detach();
         int sig = 0;
         sigwait(&stopSignals, &sig);
         if (!args->linkPath.empty())
             removeLink(args->linkPath, server.devicePath());
+        // The control thread may still be reading: end without taking the model away
+        // under it.
+        if (args->control)
+            std::_Exit(0);
     } catch (const std::exception &e) {
         std::cerr << "boardsim: " << e.what() << '\n';
         return 1;

@@ -7,6 +7,15 @@ foreach(program IN ITEMS boardctl boardsim)
   endif()
 endforeach()
 
+# The network bridge: its program and man page, its example configuration (every board
+# commented out; a conffile, cmake/Package.cmake) and its systemd service, which the
+# package installs without enabling it.
+if(TARGET boardbridge)
+  boardhost_install_program(boardbridge ${PROJECT_SOURCE_DIR}/man/boardbridge.1.scd)
+  install(FILES ${PROJECT_SOURCE_DIR}/bridge/bridge.toml DESTINATION /etc/boardhost)
+  install(FILES ${PROJECT_SOURCE_DIR}/bridge/boardbridge.service DESTINATION /lib/systemd/system)
+endif()
+
 # Every page shows all its sections, without a warning of man's, and the version the
 # programs report.
 if(TARGET boardctl)

@@ -22,7 +22,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 panel of the VARO I/O board, for boards attached to a serial port or served
 over the network by ser2net. boardctl captures, logs and drives the same boards
 from the command line and lists the serial ports a board could be on; boardsim
-runs simulated boards on pseudo-terminals.")
+runs simulated boards on pseudo-terminals. boardbridge serves the boards on an
+MQTT broker, with Home Assistant discovery, as a systemd service.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -49,6 +50,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${CMAKE_BINARY_DIR}/d
 # built for installing here (cmake/debian/lintian-overrides says why for each).
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
+
+# The bridge's configuration in /etc is the administrator's: a conffile, which an upgrade
+# keeps as edited.
+if(TARGET boardbridge)
+  file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/boardhost/bridge.toml\n")
+  list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
+endif()
 
 include(CPack)
 

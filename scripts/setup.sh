@@ -34,12 +34,16 @@ boardhost_read_window_programs
 # SVGs at build time; python3: the test that runs the README's record-making script.
 # pybind11-dev, python3-dev: the Python module, built for Debian's python3; python3-numpy:
 # its arrays; python3-pytest: its tests; python3-serial: the script its benchmark compares.
+# libmosquitto-dev, libtomlplusplus-dev and nlohmann-json3-dev: the network bridge's broker
+# connection, configuration and payloads, and mosquitto with its clients the broker its
+# tests start.
 boardhost_packages=(build-essential cmake pkg-config qt6-base-dev librsvg2-bin libgl-dev libgtest-dev
                     libbenchmark-dev libfftw3-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core
                     fonts-liberation2 libudev-dev scdoc man-db file lintian xdotool qt6-translations-l10n
                     libqcustomplot-dev qt6-charts-dev libqt6opengl6-dev
                     libgensio-dev libwrap0-dev libnsl-dev ser2net libcli11-dev libfontconfig-dev python3
-                    pybind11-dev python3-dev python3-numpy python3-pytest python3-serial)
+                    pybind11-dev python3-dev python3-numpy python3-pytest python3-serial
+                    libmosquitto-dev libtomlplusplus-dev nlohmann-json3-dev mosquitto mosquitto-clients)
 
 # What scripts/test-windows needs beyond them: the mingw-w64 compilers with std::thread,
 # Wine with its own faces for dialogs and frames, GoogleTest's sources for the cross build,

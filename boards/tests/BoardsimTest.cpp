@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 // boardsim started with its stdout and stderr on pipes.
 class BoardsimProcess : public ChildProcess {
 public:
-    explicit BoardsimProcess(std::vector<std::string> args) : ChildProcess(BOARDSIM_PATH, std::move(args)) {}
+    explicit BoardsimProcess(std::vector<std::string> args, Input input = Input::Inherited)
+        : ChildProcess(BOARDSIM_PATH, std::move(args), input)
+    {
+    }
 };
 
 class BoardsimTest : public testing::Test {
@@ -118,6 +121,26 @@ TEST_F(BoardsimTest, RefusesBadArgumentsAndExistingFiles)
     std::string kept;
     std::getline(std::ifstream(regularFile), kept);
     EXPECT_EQ(kept, "keep me");
+}
+
+// --control takes lines on standard input that hold the board's inputs; a line it cannot
+// take is named on standard error and changes nothing.
+TEST_F(BoardsimTest, HoldsTheInputsThatItsControlLinesSet)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    BoardsimProcess boardsim({"varo", "--fast", "--control"}, ChildProcess::Input::Pipe);
+    const auto device = boardsim.readLine();
+    ASSERT_TRUE(device.has_value()) << boardsim.errorOutput();
+    HostPort host(*device);
+    boardsim.writeInput("din 165\nain d 1023\n");
+    boardsim.writeInput("din 999\n");
+    boardsim.waitForError("din 999");
+    host.send({32, 59, 1});
+    EXPECT_EQ(host.receive(3), (std::vector<std::uint8_t>{165, 3, 255}));
+    EXPECT_NE(boardsim.errorOutput().find("not a control line of varo"), std::string::npos);
+
+    boardsim.signal(SIGTERM);
+    EXPECT_EQ(boardsim.exitCode(), 0);
 }
 
 } // namespace

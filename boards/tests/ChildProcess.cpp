@@ -16,14 +16,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 } // namespace
 
-ChildProcess::ChildProcess(const std::string &program, std::vector<std::string> args)
+ChildProcess::ChildProcess(const std::string &program, std::vector<std::string> args, Input input)
 {
     int out[2];
     int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+    int in[2] = {-1, -1};
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0
+        || (input == Input::Pipe && ::pipe2(in, O_CLOEXEC) != 0))
         throw std::runtime_error("pipe2");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (input == Input::Pipe)
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     args.insert(args.begin(), program);
@@ -35,6 +39,10 @@ ChildProcess::ChildProcess(const std::string &program, std::vector<std::string> 
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
+    if (input == Input::Pipe) {
+        ::close(in[0]);
+        m_stdin = in[1];
+    }
     m_stdout = out[0];
     m_stderr = err[0];
     ::fcntl(m_stderr, F_SETFL, O_NONBLOCK);  // errorOutput() takes only what is there
@@ -50,6 +58,8 @@ ChildProcess::~ChildProcess()
     }
     ::close(m_stdout);
     ::close(m_stderr);
+    if (m_stdin >= 0)
+        ::close(m_stdin);
 }
 
 std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds deadline)
@@ -137,4 +147,14 @@ std::string ChildProcess::waitForError(const std::string &text, std::chrono::mil
 void ChildProcess::signal(int sig)
 {
     ::kill(m_pid, sig);
+}
+
+void ChildProcess::writeInput(const std::string &text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(m_stdin, text.data() + done, text.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("writing to the child's standard input");
+        done += static_cast<std::size_t>(n);
+    }
 }

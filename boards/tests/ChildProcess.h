@@ -14,9 +14,12 @@
 
 class ChildProcess {
 public:
+    // Where the program's standard input comes from: this process's, or a pipe that
+    // writeInput() feeds.
+    enum class Input { Inherited, Pipe };
     // Starts program with args (without argv[0]) and this process's environment; throws
     // std::runtime_error when it cannot be started.
-    ChildProcess(const std::string &program, std::vector<std::string> args);
+    ChildProcess(const std::string &program, std::vector<std::string> args, Input input = Input::Inherited);
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -40,11 +43,15 @@ public:
     std::string waitForError(const std::string &text, std::chrono::milliseconds deadline = kReplyDeadline);
 
     void signal(int sig);
+    pid_t pid() const { return m_pid; }
+    // Writes to the program's standard input (Input::Pipe only).
+    void writeInput(const std::string &text);
 
 private:
     pid_t m_pid = -1;
     int m_stdout = -1;
     int m_stderr = -1;
+    int m_stdin = -1;
     std::string m_error;
     std::optional<int> m_exitStatus;
 };

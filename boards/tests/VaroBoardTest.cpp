@@ -93,4 +93,33 @@ TEST(VaroBoardTest, WordAndByteReadsAgreeAtTheSameMoment)
     }
 }
 
+// What a test or a benchmark sets through boardsim --control: held until let run again.
+TEST(VaroBoardTest, HoldsTheInputsThatControlLinesSet)
+{
+    std::ostringstream printed;
+    milliseconds now{750};
+    VaroBoard board(printed, [&] { return now; });
+    const auto answers = [&](std::vector<std::uint8_t> sent) {
+        std::vector<std::uint8_t> answered;
+        for (std::uint8_t byte : sent)
+            for (std::uint8_t reply : board.receive(byte).bytes)
+                answered.push_back(reply);
+        return answered;
+    };
+    EXPECT_EQ(board.control("din 5"), std::nullopt);
+    EXPECT_EQ(board.control("ain b 700"), std::nullopt);
+    EXPECT_EQ(answers({32, 57, 1, 49}), (std::vector<std::uint8_t>{5, 2, 188, 700 >> 2}));
+    now = milliseconds(1750);
+    EXPECT_EQ(answers({32, 57, 1}), (std::vector<std::uint8_t>{5, 2, 188})) << "held as time goes on";
+    EXPECT_EQ(board.control("din run"), std::nullopt);
+    EXPECT_EQ(answers({32}), (std::vector<std::uint8_t>{128})) << "moving again";
+
+    for (const char *bad : {"din 256", "din", "din -1", "ain e 1", "ain a 1024", "ain a", "dout 5", "din 5x"}) {
+        const std::optional<std::string> problem = board.control(bad);
+        ASSERT_TRUE(problem) << bad;
+        EXPECT_NE(problem->find(bad), std::string::npos) << *problem;
+    }
+    EXPECT_EQ(answers({32, 57, 1}), (std::vector<std::uint8_t>{128, 2, 188})) << "bad lines change nothing";
+}
+
 } // namespace
