@@ -1,8 +1,7 @@
 #include "analysis/MeasureColumns.h"
 
 #include "analysis/CsvNumber.h"
-
-#include "Quantities.h"
+#include "measure/Quantities.h"
 
 #include <array>
 

@@ -1,12 +1,10 @@
 #include "device/Device.h"
 
-#include "device/Port.h"
-
 #include "board/CaptureOptions.h"
+#include "device/Port.h"
 #include "registry/Registry.h"
-
-#include "Decimal.h"
-#include "Quoted.h"
+#include "text/Decimal.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <stdexcept>

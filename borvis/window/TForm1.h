@@ -4,10 +4,10 @@
 // handler runs inside ui::guard, so an error ends it and shows the error box.
 #pragma once
 
-#include "Board.h"
-#include "Capture.h"
-#include "ScopeSession.h"
-#include "Settings.h"
+#include "borvis/core/Board.h"
+#include "borvis/core/Capture.h"
+#include "borvis/core/Settings.h"
+#include "scopewindow/ScopeSession.h"
 
 #include <QColor>
 #include <QWidget>

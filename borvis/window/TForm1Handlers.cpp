@@ -1,10 +1,10 @@
 // The handlers of the main window: start-up, port choice, the capture cycle and single
 // shot, and the controls that change the settings, level and offsets for the next capture.
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
 
-#include "Colors.h"
-#include "Layout.h"
-#include "NumberField.h"
+#include "borvis/window/Layout.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,15 +1,14 @@
 // The window's part in the capture cycle: what it shows of a record (all 451 samples of
 // both channels), the capture with the settings and level now chosen, and how a captured
 // or opened record reaches the controls.
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
 
-#include "NumberField.h"
-#include "PaintBox.h"
-#include "RecordActions.h"
-#include "Board.h"
-#include "Records.h"
-
+#include "borvis/core/Board.h"
+#include "borvis/core/Records.h"
 #include "record/Timebases.h"
+#include "scopewindow/RecordActions.h"
+#include "widgets/NumberField.h"
+#include "widgets/PaintBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,13 +2,11 @@
 // a capture of each scope with its options, a poll and the output writes of the I/O board,
 // a silent board, a port that does not open, and an interrupt that ends a long capture at
 // once and leaves the device usable.
-#include "device/Device.h"
-
 #include "board/CaptureOptions.h"
+#include "device/Device.h"
 #include "record/RecordFile.h"
-
-#include "BoardServer.h"
-#include "Models.h"
+#include "simulator/BoardServer.h"
+#include "simulator/Models.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
 // switches, scroll bars, the poll tick, closing and logging from the window.
-#include "NoLogFile.h"
-#include "OptionGroups.h"
-#include "PanelFixture.h"
-#include "PictureBox.h"
-#include "ReadingsCsv.h"
-#include "Record.h"
-#include "ScriptedFiles.h"
+#include "pendra/core/ReadingsCsv.h"
+#include "pendra/display/PictureBox.h"
+#include "pendra/tests/NoLogFile.h"
+#include "pendra/tests/PanelFixture.h"
+#include "record/Record.h"
+#include "widgets/testing/OptionGroups.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QApplication>

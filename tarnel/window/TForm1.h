@@ -3,9 +3,9 @@
 // settings, make one core call and show the result.
 #pragma once
 
-#include "Capture.h"
-#include "Layout.h"
-#include "ScopeSession.h"
+#include "scopewindow/ScopeSession.h"
+#include "tarnel/core/Capture.h"
+#include "tarnel/window/Layout.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // Start-up, port choice, the capture handlers and the handlers that change the settings.
-#include "TForm1.h"
+#include "tarnel/window/TForm1.h"
 
-#include "Colors.h"
-#include "Layout.h"
-#include "NumberField.h"
+#include "tarnel/window/Layout.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
 
 #include <QFont>
 #include <QLabel>

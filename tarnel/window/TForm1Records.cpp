@@ -1,13 +1,13 @@
 // The window's part in the capture cycle: the capture with the settings now chosen, what
 // it shows of a record (the 500 samples of the scroll window) and how a captured or opened
 // record reaches the controls.
-#include "TForm1.h"
+#include "tarnel/window/TForm1.h"
 
-#include "PaintBox.h"
-#include "RecordActions.h"
-#include "Board.h"
-#include "Records.h"
-#include "Geometry.h"
+#include "scopewindow/RecordActions.h"
+#include "tarnel/core/Board.h"
+#include "tarnel/core/Records.h"
+#include "tarnel/display/Geometry.h"
+#include "widgets/PaintBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
