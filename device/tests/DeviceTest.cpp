@@ -102,7 +102,12 @@ TEST(Device, ASilentBoardGivesARecordThatSaysSoAndAMissingPortAPortError)
         EXPECT_NE(error.reason.find("no such device"), std::string::npos) << error.reason;
         EXPECT_NE(std::string(error.what()).find("port /nonexistent/ttyUSB9 did not open"), std::string::npos);
     }
-    EXPECT_THROW(device::Device::open("zora", "COM1"), std::invalid_argument);
+    try {
+        device::Device::open("zora", "COM1");
+        FAIL() << "opened";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "'zora' is no board (tarnel, borvis or varo)");
+    }
 }
 
 TEST(Device, AnInterruptEndsALongCaptureAtOnceAndTheNextCaptureIsWhole)
