@@ -4,9 +4,9 @@
 #pragma once
 
 #include "scopewindow/ScopeSession.h"
-#include "widgets/ControlPair.h"
 #include "tarnel/core/Capture.h"
 #include "tarnel/window/Layout.h"
+#include "widgets/ControlPair.h"
 
 #include <QColor>
 #include <QWidget>
