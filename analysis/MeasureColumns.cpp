@@ -1,9 +1,8 @@
 #include "analysis/MeasureColumns.h"
 
 #include "analysis/CsvNumber.h"
-
-#include "Fourier.h"
-#include "Quantities.h"
+#include "measure/Fourier.h"
+#include "measure/Quantities.h"
 
 #include <array>
 

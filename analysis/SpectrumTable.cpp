@@ -1,8 +1,7 @@
 #include "analysis/SpectrumTable.h"
 
 #include "analysis/CsvNumber.h"
-
-#include "Fourier.h"
+#include "measure/Fourier.h"
 
 #include <array>
 #include <cmath>

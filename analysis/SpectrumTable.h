@@ -13,9 +13,8 @@
 // spectrum and no levels throughout.
 #pragma once
 
+#include "measure/WindowFunction.h"
 #include "record/Record.h"
-
-#include "WindowFunction.h"
 
 #include <optional>
 #include <string>

@@ -1,16 +1,16 @@
 // Borvis's part: the host's share of one capture against the reply's time on the line,
 // over a pseudo-terminal and over an in-memory line, and the time PlotA and PlotB take
 // to draw a record.
-#include "BenchTiming.h"
-#include "BoardServer.h"
-#include "BorvisBoard.h"
+#include "bench/BenchTiming.h"
+#include "bench/PacedReply.h"
+#include "bench/ScopeBenches.h"
 #include "borvis/core/Board.h"
-#include "Capture.h"
-#include "FakeSerialLine.h"
-#include "PacedReply.h"
-#include "ScopeBenches.h"
-#include "SerialPort.h"
-#include "TForm1.h"
+#include "borvis/core/Capture.h"
+#include "borvis/window/TForm1.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/FakeSerialLine.h"
+#include "simulator/BoardServer.h"
+#include "simulator/BorvisBoard.h"
 
 #include <QApplication>
 

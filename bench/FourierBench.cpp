@@ -1,10 +1,9 @@
 // The spectrum figures of scope_bench: both channels of a Tarnel-sized and a Borvis-sized
 // record, the FFTW plan of each length made once and reused, as after every capture.
-#include "ScopeBenches.h"
-
-#include "BenchTiming.h"
-#include "Quantities.h"
-#include "Fourier.h"
+#include "bench/BenchTiming.h"
+#include "bench/ScopeBenches.h"
+#include "measure/Fourier.h"
+#include "measure/Quantities.h"
 
 #include <cmath>
 #include <cstdint>

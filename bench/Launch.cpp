@@ -1,4 +1,4 @@
-#include "Launch.h"
+#include "bench/Launch.h"
 
 #include <fcntl.h>
 #include <poll.h>

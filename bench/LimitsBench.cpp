@@ -1,12 +1,12 @@
 // The table of figures at the line's limit: each beside the line's own time (what the
 // line itself takes or allows) and the host's floor (the same work with all the bytes at
 // once, or done in-process), and against its target.
-#include "BenchTiming.h"
-#include "BoardServer.h"
-#include "Launch.h"
-#include "Models.h"
-#include "ScopeBenches.h"
-#include "WindowMapping.h"
+#include "bench/BenchTiming.h"
+#include "bench/Launch.h"
+#include "bench/ScopeBenches.h"
+#include "bench/WindowMapping.h"
+#include "simulator/BoardServer.h"
+#include "simulator/Models.h"
 
 #include <sys/wait.h>
 

@@ -3,7 +3,7 @@
 // long after the board sent the last byte the capture returned. Header-only, Linux.
 #pragma once
 
-#include "BenchTiming.h"
+#include "bench/BenchTiming.h"
 
 #include <sys/resource.h>
 

@@ -7,7 +7,7 @@
 //   xvfb-run -a build-release/bin/scope_bench
 //
 // With the argument `startup` it measures only the programs' start-up.
-#include "ScopeBenches.h"
+#include "bench/ScopeBenches.h"
 
 #include <QApplication>
 

@@ -1,9 +1,7 @@
 // The two scopes' parts of scope_bench, and the table of figures at the line's limit.
-// Each scope's part is compiled against its own program's headers, since both programs
-// have a Capture.h, a Settings.h and a TForm1.h.
 #pragma once
 
-#include "PacedReply.h"
+#include "bench/PacedReply.h"
 
 #include <optional>
 #include <string>

@@ -2,19 +2,19 @@
 // simulated board answering at once, against the reply's time on the line; the time of
 // drawing both traces; and for the table of limits, captures at the line's rate, over
 // rfc2217:// to ser2net, and the window's wake-ups during a capture at "75ms/T.".
-#include "BenchTiming.h"
-#include "BoardServer.h"
-#include "Capture.h"
-#include "Models.h"
-#include "PacedReply.h"
-#include "PaintBox.h"
-#include "ScopeBenches.h"
-#include "SerialPort.h"
-#include "TForm1.h"
-#include "ThreadWakeUps.h"
+#include "bench/BenchTiming.h"
+#include "bench/PacedReply.h"
+#include "bench/ScopeBenches.h"
+#include "bench/ThreadWakeUps.h"
+#include "serial/SerialPort.h"
+#include "simulator/BoardServer.h"
+#include "simulator/Models.h"
+#include "tarnel/core/Capture.h"
+#include "tarnel/window/TForm1.h"
+#include "widgets/PaintBox.h"
 
 #ifdef BOARDHOST_NETWORK_PORTS
-#include "Ser2net.h"
+#include "serial/testing/Ser2net.h"
 #endif
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "WindowMapping.h"
+#include "bench/WindowMapping.h"
 
-#include "Launch.h"
+#include "bench/Launch.h"
 
 #include <xcb/xcb.h>
 

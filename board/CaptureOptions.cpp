@@ -1,7 +1,7 @@
 #include "board/CaptureOptions.h"
 
-#include "Decimal.h"
-#include "Quoted.h"
+#include "text/Decimal.h"
+#include "text/Quoted.h"
 
 #include <cmath>
 

@@ -1,8 +1,7 @@
-#include "BoardSession.h"
+#include "boardctl/BoardSession.h"
 
-#include "ExitStatus.h"
-
-#include "Quoted.h"
+#include "boardctl/ExitStatus.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 

@@ -2,10 +2,9 @@
 // the console it reports on, and the exchanger that runs the exchanges interruptibly.
 #pragma once
 
-#include "Console.h"
-#include "Exchanger.h"
-#include "Options.h"
-
+#include "boardctl/Console.h"
+#include "boardctl/Exchanger.h"
+#include "boardctl/Options.h"
 #include "device/Device.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The commands of boardctl, each returning the program's exit status.
 #pragma once
 
-#include "Options.h"
+#include "boardctl/Options.h"
 
 namespace boardctl {
 

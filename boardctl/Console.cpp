@@ -1,4 +1,4 @@
-#include "Console.h"
+#include "boardctl/Console.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
-#include "Exchanger.h"
+#include "boardctl/Exchanger.h"
 
-#include "Console.h"
-#include "ExitStatus.h"
-#include "Platform.h"
+#include "boardctl/Console.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 // log row by row, so none is ever half-written when an interrupt ends the program.
 #pragma once
 
-#include "WakeEvent.h"
+#include "serial/WakeEvent.h"
 
 #include <chrono>
 #include <condition_variable>

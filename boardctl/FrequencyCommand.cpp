@@ -3,18 +3,16 @@
 // or into PATH as a whole file (complete or not there; a second run replaces it). An
 // output that is the record itself is refused, and a record too short for a spectrum
 // fails rather than giving a table without rows.
-#include "Commands.h"
-
-#include "Console.h"
-#include "ExitStatus.h"
-#include "device/FileMessages.h"
 #include "analysis/SpectrumTable.h"
-#include "Platform.h"
-#include "RecordInput.h"
-#include "StandardOutput.h"
-
-#include "AtomicFile.h"
-#include "Fourier.h"
+#include "boardctl/Commands.h"
+#include "boardctl/Console.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/Platform.h"
+#include "boardctl/RecordInput.h"
+#include "boardctl/StandardOutput.h"
+#include "device/FileMessages.h"
+#include "files/AtomicFile.h"
+#include "measure/Fourier.h"
 #include "record/RecordFile.h"
 
 #include <algorithm>

@@ -3,19 +3,16 @@
 // is printed, so a bad file among good ones prints nothing but the error. With several
 // files a first column `file` names the file of each row, its control characters escaped
 // as in messages, since the rows often go to a terminal.
-#include "Commands.h"
-
-#include "Console.h"
-#include "ExitStatus.h"
-#include "device/FileMessages.h"
 #include "analysis/CsvNumber.h"
 #include "analysis/MeasureColumns.h"
-#include "OutputFiles.h"
-#include "RecordInput.h"
-
+#include "boardctl/Commands.h"
+#include "boardctl/Console.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/OutputFiles.h"
+#include "boardctl/RecordInput.h"
+#include "device/FileMessages.h"
 #include "record/RecordFile.h"
-
-#include "Quoted.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,12 +1,11 @@
 // Parsing of boardctl's command line: CLI11 reads the command words and the options of
 // each command from the tables below; each option's rule checks and applies its value.
-#include "Options.h"
+#include "boardctl/Options.h"
 
 #include "board/CaptureOptions.h"
 #include "registry/Registry.h"
-
-#include "Decimal.h"
-#include "Quoted.h"
+#include "text/Decimal.h"
+#include "text/Quoted.h"
 
 #include <CLI/CLI.hpp>
 

@@ -8,8 +8,7 @@
 
 #include "board/ScopeBoard.h"
 #include "board/ScopeSettings.h"
-
-#include "WindowFunction.h"
+#include "measure/WindowFunction.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "OutputFiles.h"
+#include "boardctl/OutputFiles.h"
 
-#include "StandardOutput.h"
+#include "boardctl/StandardOutput.h"
 
 #include <iomanip>
 #include <sstream>

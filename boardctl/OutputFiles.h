@@ -3,9 +3,8 @@
 // each row comes (files::AppendFile).
 #pragma once
 
-#include "Record.h"
-
-#include "AppendFile.h"
+#include "files/AppendFile.h"
+#include "record/Record.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // implements it for POSIX systems, PlatformWindows.cpp for Windows.
 #pragma once
 
-#include "WakeEvent.h"
+#include "serial/WakeEvent.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 // The platform interface on POSIX systems: signal handlers, isatty, the descriptors of
 // the standard streams.
-#include "Platform.h"
+#include "boardctl/Platform.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

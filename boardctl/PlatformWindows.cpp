@@ -1,6 +1,6 @@
 // The platform interface on Windows: the console's control handler, the console check,
 // binary standard streams, the descriptors of the standard streams.
-#include "Platform.h"
+#include "boardctl/Platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,12 +1,11 @@
-#include "PortsCommand.h"
+#include "boardctl/PortsCommand.h"
 
-#include "Console.h"
-#include "ExitStatus.h"
-#include "Platform.h"
-#include "StandardOutput.h"
-
-#include "Json.h"
-#include "Quoted.h"
+#include "boardctl/Console.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/Platform.h"
+#include "boardctl/StandardOutput.h"
+#include "text/Json.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 //   ]
 #pragma once
 
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
 
 #include <string>
 #include <vector>

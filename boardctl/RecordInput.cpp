@@ -1,4 +1,4 @@
-#include "RecordInput.h"
+#include "boardctl/RecordInput.h"
 
 #include "registry/RecordFiles.h"
 

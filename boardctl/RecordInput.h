@@ -1,7 +1,7 @@
 // The record a command line names: a file, or for "-" the one record on standard input.
 #pragma once
 
-#include "Record.h"
+#include "record/Record.h"
 
 #include <string>
 

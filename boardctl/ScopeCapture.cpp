@@ -1,18 +1,15 @@
 // `<board> capture` for every scope board: the capture loop through the board's descriptor
 // (device/), writing one record file per capture (or one record to standard output; none to a terminal when
 // no byte came) or one measurement row.
-#include "Commands.h"
-
-#include "BoardSession.h"
-#include "ExitStatus.h"
-#include "OutputFiles.h"
-#include "Platform.h"
-#include "StandardOutput.h"
-
 #include "analysis/MeasureColumns.h"
+#include "boardctl/BoardSession.h"
+#include "boardctl/Commands.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/OutputFiles.h"
+#include "boardctl/Platform.h"
+#include "boardctl/StandardOutput.h"
+#include "files/AtomicFile.h"
 #include "record/RecordFile.h"
-
-#include "AtomicFile.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,7 @@
-#include "StandardOutput.h"
+#include "boardctl/StandardOutput.h"
 
-#include "Platform.h"
-
-#include "FileError.h"
+#include "boardctl/Platform.h"
+#include "files/FileError.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,12 +4,10 @@
 // varo read prints one CSV row per poll, the panel's own (ReadingsCsv.h):
 //   time,ain_a,ain_b,ain_c,ain_d,volts_a,volts_b,volts_c,volts_d,din
 //   2026-12-16T14:55:02.123Z,1023,512,0,17,5.115,2.56,0,0.085,4
-#include "Commands.h"
-
-#include "BoardSession.h"
-#include "ExitStatus.h"
-#include "OutputFiles.h"
-
+#include "boardctl/BoardSession.h"
+#include "boardctl/Commands.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/OutputFiles.h"
 #include "pendra/core/Board.h"
 #include "pendra/core/ReadingsCsv.h"
 

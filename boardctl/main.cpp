@@ -1,12 +1,12 @@
 // boardctl: capture, log and drive the three boards from the command line. See helpText()
 // in Options.cpp for the interface and the exit statuses.
-#include "Commands.h"
-#include "Console.h"
-#include "ExitStatus.h"
+#include "boardctl/Commands.h"
+#include "boardctl/Console.h"
+#include "boardctl/ExitStatus.h"
+#include "boardctl/Platform.h"
+#include "boardctl/PortsCommand.h"
+#include "boardctl/StandardOutput.h"
 #include "device/FileMessages.h"
-#include "Platform.h"
-#include "PortsCommand.h"
-#include "StandardOutput.h"
 
 #include <iostream>
 #include <string>

@@ -1,7 +1,7 @@
 // Borvis: the two-channel scope program. One window on one serial port; the window opens
 // the port itself and the program closes nothing of its own at the end.
-#include "ProgramShell.h"
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
+#include "shell/ProgramShell.h"
 
 int main(int argc, char **argv)
 {

@@ -4,8 +4,8 @@
 // from the network thread, are checked whole there and are applied on the board's thread.
 #pragma once
 
-#include "Config.h"
-#include "Log.h"
+#include "bridge/Config.h"
+#include "bridge/Log.h"
 
 #include <memory>
 #include <optional>

@@ -1,9 +1,8 @@
 // The worker of each kind of board: the VARO board polls, the scopes capture.
-#include "BoardWorker.h"
+#include "bridge/BoardWorker.h"
 
-#include "ScopeWorker.h"
-#include "VaroWorker.h"
-
+#include "bridge/ScopeWorker.h"
+#include "bridge/VaroWorker.h"
 #include "registry/Registry.h"
 
 namespace bridge {

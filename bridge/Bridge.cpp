@@ -1,9 +1,8 @@
-#include "Bridge.h"
+#include "bridge/Bridge.h"
 
-#include "Discovery.h"
-#include "VaroPayload.h"
-
-#include "Quoted.h"
+#include "bridge/Discovery.h"
+#include "bridge/VaroPayload.h"
+#include "text/Quoted.h"
 
 namespace bridge {
 namespace {

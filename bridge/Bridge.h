@@ -4,11 +4,11 @@
 // keeps, clears those of boards no longer configured and publishes the boards' own.
 #pragma once
 
-#include "BoardWorker.h"
-#include "Config.h"
-#include "Log.h"
-#include "MqttConnection.h"
-#include "Topics.h"
+#include "bridge/BoardWorker.h"
+#include "bridge/Config.h"
+#include "bridge/Log.h"
+#include "bridge/MqttConnection.h"
+#include "bridge/Topics.h"
 
 #include <chrono>
 #include <map>

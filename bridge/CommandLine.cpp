@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "bridge/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,11 +1,10 @@
 // Reading the configuration: toml++ parses the file, and each key's rule below checks its
 // value where it stands, so that a problem names the line of the key that holds it.
-#include "Config.h"
+#include "bridge/Config.h"
 
 #include "board/CaptureOptions.h"
 #include "registry/Registry.h"
-
-#include "Quoted.h"
+#include "text/Quoted.h"
 
 #include <toml++/toml.h>
 

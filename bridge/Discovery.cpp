@@ -1,7 +1,6 @@
-#include "Discovery.h"
+#include "bridge/Discovery.h"
 
-#include "VaroPayload.h"
-
+#include "bridge/VaroPayload.h"
 #include "registry/Registry.h"
 
 #include <nlohmann/json.hpp>

@@ -14,8 +14,8 @@
 // (P/N/availability) are online.
 #pragma once
 
-#include "Config.h"
-#include "Topics.h"
+#include "bridge/Config.h"
+#include "bridge/Topics.h"
 
 #include <string>
 #include <vector>

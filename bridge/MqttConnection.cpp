@@ -2,7 +2,7 @@
 // of ours (mosquitto_threaded_set), so that a publish from a board's thread only queues
 // its packet and wakes our loop, which writes it; its own reconnecting is not used, since
 // its back-off grows by the square of the attempts, not by doubling.
-#include "MqttConnection.h"
+#include "bridge/MqttConnection.h"
 
 #include <mosquitto.h>
 

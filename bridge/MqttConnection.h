@@ -10,9 +10,9 @@
 // Callbacks run on the network thread; publish() and subscribe() may be called from any.
 #pragma once
 
-#include "Config.h"
-#include "Log.h"
-#include "Outbox.h"
+#include "bridge/Config.h"
+#include "bridge/Log.h"
+#include "bridge/Outbox.h"
 
 #include <atomic>
 #include <chrono>

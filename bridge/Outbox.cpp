@@ -1,4 +1,4 @@
-#include "Outbox.h"
+#include "bridge/Outbox.h"
 
 namespace bridge {
 

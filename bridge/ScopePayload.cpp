@@ -1,9 +1,8 @@
-#include "ScopePayload.h"
+#include "bridge/ScopePayload.h"
 
 #include "analysis/MeasureColumns.h"
 #include "record/RecordFile.h"
-
-#include "Decimal.h"
+#include "text/Decimal.h"
 
 #include <nlohmann/json.hpp>
 

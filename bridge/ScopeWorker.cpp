@@ -1,8 +1,7 @@
-#include "ScopeWorker.h"
+#include "bridge/ScopeWorker.h"
 
-#include "ScopePayload.h"
-#include "VaroPayload.h"
-
+#include "bridge/ScopePayload.h"
+#include "bridge/VaroPayload.h"
 #include "record/RecordFile.h"
 
 namespace bridge {

@@ -3,9 +3,8 @@
 // nothing and the board is offline until one is.
 #pragma once
 
-#include "WorkerThread.h"
-
 #include "board/ScopeSettings.h"
+#include "bridge/WorkerThread.h"
 
 namespace bridge {
 

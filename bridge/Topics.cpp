@@ -1,4 +1,4 @@
-#include "Topics.h"
+#include "bridge/Topics.h"
 
 namespace bridge {
 

@@ -1,6 +1,6 @@
-#include "VaroPayload.h"
+#include "bridge/VaroPayload.h"
 
-#include "Quoted.h"
+#include "text/Quoted.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "VaroWorker.h"
+#include "bridge/VaroWorker.h"
 
 namespace bridge {
 

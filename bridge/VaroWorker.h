@@ -4,8 +4,8 @@
 // comes back. A poll not answered whole publishes no values: the board is offline.
 #pragma once
 
-#include "VaroPayload.h"
-#include "WorkerThread.h"
+#include "bridge/VaroPayload.h"
+#include "bridge/WorkerThread.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "WorkerThread.h"
+#include "bridge/WorkerThread.h"
 
 namespace bridge {
 

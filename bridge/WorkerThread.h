@@ -3,8 +3,7 @@
 // board's availability, published and logged when it changes.
 #pragma once
 
-#include "BoardWorker.h"
-
+#include "bridge/BoardWorker.h"
 #include "device/Device.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 // boardbridge: the boards of a configuration on an MQTT broker until SIGTERM or SIGINT.
-#include "Bridge.h"
-#include "CommandLine.h"
-#include "Config.h"
-#include "Log.h"
+#include "bridge/Bridge.h"
+#include "bridge/CommandLine.h"
+#include "bridge/Config.h"
+#include "bridge/Log.h"
 
 #include <mosquitto.h>
 

@@ -1,5 +1,6 @@
 # The window programs: which there are (window-programs.txt, which the scripts read too),
-# and boardhost_window_program, which makes one with everything that belongs to it.
+# boardhost_window_program, which makes one with everything that belongs to it, and
+# boardhost_scope_program, which makes a scope's layers and its program.
 file(STRINGS ${PROJECT_SOURCE_DIR}/window-programs.txt boardhost_window_program_lines REGEX "^[a-z]")
 set(boardhost_window_programs "")
 foreach(line IN LISTS boardhost_window_program_lines)
@@ -49,6 +50,25 @@ function(boardhost_window_program program)
     boardhost_install_program(${program} ${CMAKE_CURRENT_SOURCE_DIR}/${program}.1.scd)
     install(FILES ${program}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${program}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  endif()
+endfunction()
+
+# boardhost_scope_program(PROGRAM CORE source... DISPLAY source... WINDOW source...): a scope
+# program of the calling folder in the layers every scope has: PROGRAM_core (settings,
+# request, exchange, record conversions and the board's descriptor; plain C++, for the
+# registry, the programs without a window and the tests), and where Qt is PROGRAM_display
+# (the graticule and traces on the widgets' paint box), PROGRAM_window (its TForm1 on the
+# scope window's machinery of scopewindow/) and the window program itself from main.cpp.
+function(boardhost_scope_program program)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CORE;DISPLAY;WINDOW")
+  add_library(${program}_core STATIC ${arg_CORE})
+  target_link_libraries(${program}_core PUBLIC framing board record)
+  if(Qt6_FOUND)
+    add_library(${program}_display STATIC ${arg_DISPLAY})
+    target_link_libraries(${program}_display PUBLIC ${program}_core widgets)
+    add_library(${program}_window STATIC ${arg_WINDOW})
+    target_link_libraries(${program}_window PUBLIC ${program}_display scopewindow)
+    boardhost_window_program(${program} SOURCES main.cpp LINK ${program}_window)
   endif()
 endfunction()
 

@@ -1,24 +1,35 @@
 #include "device/Device.h"
 
-#include "device/Port.h"
-
 #include "board/CaptureOptions.h"
+#include "device/Port.h"
 #include "registry/Registry.h"
-
-#include "Decimal.h"
-#include "Quoted.h"
+#include "text/Decimal.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace device {
+namespace {
+
+// "tarnel, borvis or varo": the registry's boards, for a message.
+std::string boardList()
+{
+    const std::vector<std::string_view> names = registry::boardNames();
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return list;
+}
+
+} // namespace
 
 std::unique_ptr<Device> Device::open(std::string_view board, const std::string &port, std::optional<int> timeoutMs)
 {
     const board::ScopeBoard *scope = registry::findScopeBoard(board);
     const board::IoBoard *io = scope ? nullptr : registry::findIoBoard(board);
     if (!scope && !io)
-        throw std::invalid_argument(text::quoted(board) + " is no board (tarnel, borvis or varo)");
+        throw std::invalid_argument(text::quoted(board) + " is no board (" + boardList() + ")");
     std::unique_ptr<Device> opened(new Device(scope, io, timeoutMs));
     opened->openPort(port);
     return opened;

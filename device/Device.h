@@ -15,11 +15,10 @@
 #include "board/IoBoard.h"
 #include "board/ScopeBoard.h"
 #include "device/PortError.h"
+#include "framing/FramedLine.h"
 #include "record/Record.h"
-
-#include "CountingLine.h"
-#include "FramedLine.h"
-#include "SerialPort.h"
+#include "serial/CountingLine.h"
+#include "serial/SerialPort.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "device/FileMessages.h"
 
-#include "ProblemWording.h"
-#include "Quoted.h"
+#include "record/ProblemWording.h"
+#include "text/Quoted.h"
 
 namespace device {
 namespace {

@@ -9,8 +9,8 @@
 // control characters never reach the terminal; the system's reasons stay its own.
 #pragma once
 
-#include "FileError.h"
-#include "RecordError.h"
+#include "files/FileError.h"
+#include "record/RecordError.h"
 
 #include <filesystem>
 #include <string>

@@ -1,11 +1,9 @@
 #include "device/Port.h"
 
 #include "device/PortFailure.h"
-
-#include "ModeString.h"
-#include "SerialPort.h"
-
-#include "Quoted.h"
+#include "serial/ModeString.h"
+#include "serial/SerialPort.h"
+#include "text/Quoted.h"
 
 namespace device {
 namespace {

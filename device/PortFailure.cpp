@@ -1,7 +1,7 @@
 #include "device/PortFailure.h"
 
-#include "PortAdvice.h"
-#include "Quoted.h"
+#include "portadvice/PortAdvice.h"
+#include "text/Quoted.h"
 
 namespace device {
 namespace {

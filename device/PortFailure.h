@@ -8,7 +8,7 @@
 //   COMn is the device named in the environment variable SERIAL_COMn, e.g. SERIAL_COM1=/dev/ttyUSB0
 #pragma once
 
-#include "OpenFailure.h"
+#include "serial/OpenFailure.h"
 
 #include <string>
 #include <vector>

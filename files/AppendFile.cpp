@@ -1,8 +1,8 @@
-#include "AppendFile.h"
+#include "files/AppendFile.h"
 
-#include "FileError.h"
-#include "FileSystem.h"
-#include "Target.h"
+#include "files/FileError.h"
+#include "files/FileSystem.h"
+#include "files/Target.h"
 
 #include <cerrno>
 #include <fstream>

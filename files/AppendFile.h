@@ -14,7 +14,7 @@
 // process or another, is refused with inUseError() (FileError.h).
 #pragma once
 
-#include "AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>

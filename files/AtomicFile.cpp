@@ -1,8 +1,8 @@
-#include "AtomicFile.h"
+#include "files/AtomicFile.h"
 
-#include "FileError.h"
-#include "FileSystem.h"
-#include "Target.h"
+#include "files/FileError.h"
+#include "files/FileSystem.h"
+#include "files/Target.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The writers' system calls on POSIX systems.
-#include "FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,5 +1,5 @@
 // The writers' system calls on Windows, through the C runtime's descriptors.
-#include "FileSystem.h"
+#include "files/FileSystem.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

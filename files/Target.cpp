@@ -1,7 +1,7 @@
-#include "Target.h"
+#include "files/Target.h"
 
-#include "FileError.h"
-#include "FileSystem.h"
+#include "files/FileError.h"
+#include "files/FileSystem.h"
 
 #include <cerrno>
 

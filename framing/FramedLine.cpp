@@ -1,6 +1,6 @@
-#include "FramedLine.h"
+#include "framing/FramedLine.h"
 
-#include "SerialLine.h"
+#include "serial/SerialLine.h"
 
 namespace framing {
 

@@ -21,7 +21,7 @@
 // reads and waits.
 #pragma once
 
-#include "ReplyVerdict.h"
+#include "framing/ReplyVerdict.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 // Unit choice by magnitude; the digits after the comma keep four significant digits.
-#include "Format.h"
+#include "measure/Format.h"
 
 #include <cmath>
 #include <cstdio>

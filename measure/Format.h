@@ -9,7 +9,7 @@
 //   kNoValue                  -> "—" for a measurement that does not exist
 #pragma once
 
-#include "Quantities.h"
+#include "measure/Quantities.h"
 
 #include <string>
 

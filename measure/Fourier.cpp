@@ -9,9 +9,9 @@
 // gives its amplitude, whatever the window: no scalloping loss, and no bias of an
 // interpolation formula over the bins alone (a quadratic fit on their log magnitude misses
 // by up to a sixth of a bin with the rectangular window).
-#include "Fourier.h"
+#include "measure/Fourier.h"
 
-#include "Measurements.h"
+#include "measure/Measurements.h"
 
 #include <fftw3.h>
 

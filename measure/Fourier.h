@@ -15,7 +15,7 @@
 // repeated spectra of one record length cost no planning.
 #pragma once
 
-#include "WindowFunction.h"
+#include "measure/WindowFunction.h"
 
 #include <cstdint>
 #include <optional>

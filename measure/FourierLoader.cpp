@@ -1,8 +1,7 @@
 // The functions of Fourier.h through the spectrum's module, loaded the first time a
 // spectrum is taken.
-#include "FourierModule.h"
-
-#include "ProgramModule.h"
+#include "measure/FourierModule.h"
+#include "modules/ProgramModule.h"
 
 namespace measure {
 namespace {

@@ -1,5 +1,5 @@
 // The spectrum's module: its entry points, the only names it shows.
-#include "FourierModule.h"
+#include "measure/FourierModule.h"
 
 #include <type_traits>
 

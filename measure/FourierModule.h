@@ -2,7 +2,7 @@
 // that FFTW is loaded only when a program first takes a spectrum.
 #pragma once
 
-#include "Fourier.h"
+#include "measure/Fourier.h"
 
 namespace measure {
 

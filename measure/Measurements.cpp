@@ -1,6 +1,6 @@
 // Levels, the period and duty cycle from mid-level crossings with hysteresis, and the
 // 10 %–90 % edge times.
-#include "Measurements.h"
+#include "measure/Measurements.h"
 
 #include <cmath>
 #include <vector>

@@ -1,8 +1,8 @@
 // The measurements of Measurements.h in seconds and hertz, and the spectral peak.
-#include "Quantities.h"
+#include "measure/Quantities.h"
 
-#include "Measurements.h"
-#include "Fourier.h"
+#include "measure/Fourier.h"
+#include "measure/Measurements.h"
 
 namespace measure {
 

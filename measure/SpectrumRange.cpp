@@ -1,4 +1,4 @@
-#include "SpectrumRange.h"
+#include "measure/SpectrumRange.h"
 
 #include <algorithm>
 #include <cmath>

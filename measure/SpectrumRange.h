@@ -7,7 +7,7 @@
 //       in the range.
 #pragma once
 
-#include "Fourier.h"
+#include "measure/Fourier.h"
 
 #include <optional>
 

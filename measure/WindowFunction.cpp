@@ -1,5 +1,5 @@
 // Cosine-sum windows: w[n] = a0 - a1 cos(2πn/N) + a2 cos(4πn/N) - a3 cos(6πn/N).
-#include "WindowFunction.h"
+#include "measure/WindowFunction.h"
 
 #include <array>
 #include <cmath>

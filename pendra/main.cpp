@@ -1,6 +1,6 @@
 // Pendra: the control panel of the VARO I/O board on COM1 or COM2.
-#include "ProgramShell.h"
-#include "VaroWindow.h"
+#include "pendra/window/VaroWindow.h"
+#include "shell/ProgramShell.h"
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,7 @@
 // The advice texts for a port that did not open, in German and English.
-#include "PortAdvice.h"
+#include "portadvice/PortAdvice.h"
 
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // fixed message; a command-line tool prints it on standard error.
 #pragma once
 
-#include "OpenFailure.h"
+#include "serial/OpenFailure.h"
 
 #include <string>
 #include <vector>

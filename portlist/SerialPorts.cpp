@@ -1,9 +1,9 @@
 // The rules that choose the ports among the system's terminal devices, the COMn names, and
 // the reading of Windows' USB ids. Plain C++: the system is behind PortSource.
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
 
-#include "ComDevices.h"
-#include "ModeString.h"
+#include "serial/ComDevices.h"
+#include "serial/ModeString.h"
 
 #include <algorithm>
 #include <cctype>

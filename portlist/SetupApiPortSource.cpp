@@ -4,7 +4,7 @@
 // and are left out. Then the COMn names of the registry's SERIALCOMM map that those classes
 // did not show: ports of drivers that file them elsewhere, and Wine's, which maps its COMn
 // to the host's devices without any device class.
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
 
 #include <windows.h>
 #include <cfgmgr32.h>

@@ -3,9 +3,8 @@
 // kernel found for a serial-core port and the USB adapter it hangs off. Attributes are
 // read from sysfs, so the list works without the udev daemon too; only the by-id links
 // need it.
-#include "SerialPorts.h"
-
-#include "Decimal.h"
+#include "portlist/SerialPorts.h"
+#include "text/Decimal.h"
 
 #include <fcntl.h>
 #include <libudev.h>

@@ -1,12 +1,11 @@
 #include "python/Analysis.h"
 
-#include "python/Errors.h"
-#include "python/RecordObject.h"
-
 #include "analysis/MeasureColumns.h"
 #include "analysis/SpectrumTable.h"
 #include "measure/Fourier.h"
 #include "measure/WindowFunction.h"
+#include "python/Errors.h"
+#include "python/RecordObject.h"
 #include "registry/RecordFiles.h"
 
 #include <pybind11/numpy.h>

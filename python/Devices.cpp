@@ -1,12 +1,11 @@
 #include "python/Devices.h"
 
+#include "board/CaptureOptions.h"
+#include "device/Device.h"
 #include "python/Errors.h"
 #include "python/Exchanges.h"
 #include "python/RecordObject.h"
 #include "python/Timestamps.h"
-
-#include "board/CaptureOptions.h"
-#include "device/Device.h"
 #include "registry/Registry.h"
 
 #include <pybind11/stl.h>

@@ -2,7 +2,6 @@
 
 #include "device/FileMessages.h"
 #include "device/PortError.h"
-
 #include "files/FileError.h"
 #include "record/RecordError.h"
 

@@ -1,7 +1,6 @@
 #include "python/RecordObject.h"
 
 #include "python/Timestamps.h"
-
 #include "record/RecordFile.h"
 #include "record/Timebases.h"
 

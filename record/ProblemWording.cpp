@@ -1,6 +1,6 @@
-#include "ProblemWording.h"
+#include "record/ProblemWording.h"
 
-#include "Quoted.h"
+#include "text/Quoted.h"
 
 namespace record {
 namespace {

@@ -12,7 +12,7 @@
 //   describe(error, {kEnglish, "line"})  ->  "line 17: '300' is not a sample (0 to 255)"
 #pragma once
 
-#include "RecordError.h"
+#include "record/RecordError.h"
 
 #include <span>
 #include <string>

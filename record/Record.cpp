@@ -1,5 +1,5 @@
 // Board facts of a record and its time stamps.
-#include "Record.h"
+#include "record/Record.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,9 +7,8 @@
 //   r.board->samplesPerChannel     // 2050 (tarnel) or 451 (borvis): the board's descriptor
 #pragma once
 
-#include "ReplyVerdict.h"
-
 #include "board/ScopeBoard.h"
+#include "framing/ReplyVerdict.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "RecordError.h"
+#include "record/RecordError.h"
 
-#include "Quoted.h"
+#include "text/Quoted.h"
 
 namespace record {
 

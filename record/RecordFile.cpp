@@ -1,10 +1,9 @@
 // Writer and strict reader of the record file (format in RecordFile.h).
 #include "record/RecordFile.h"
 
+#include "files/FileError.h"
 #include "record/Timebases.h"
-
-#include "Decimal.h"
-#include "FileError.h"
+#include "text/Decimal.h"
 
 #include <algorithm>
 #include <cerrno>

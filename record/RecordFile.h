@@ -29,10 +29,9 @@
 // to word; saveRecord throws files::FileError.
 #pragma once
 
+#include "files/AtomicFile.h"
 #include "record/Record.h"
 #include "record/RecordError.h"
-
-#include "AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The COMn → device mapping: environment first, then the program's chosen devices.
-#include "ComDevices.h"
+#include "serial/ComDevices.h"
 
 #include <cstdlib>
 #include <map>

@@ -4,7 +4,7 @@
 // they are atomic.
 #pragma once
 
-#include "ForwardingLine.h"
+#include "serial/ForwardingLine.h"
 
 #include <atomic>
 #include <functional>

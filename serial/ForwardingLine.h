@@ -3,7 +3,7 @@
 // they watch, so that nothing a line offers is lost on the way through.
 #pragma once
 
-#include "SerialLine.h"
+#include "serial/SerialLine.h"
 
 class ForwardingLine : public SerialLine {
 public:

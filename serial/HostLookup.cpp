@@ -1,6 +1,6 @@
 // Host lookup through getaddrinfo on a detached thread; the caller waits until an answer
 // or the deadline, whichever comes first.
-#include "HostLookup.h"
+#include "serial/HostLookup.h"
 
 #include <condition_variable>
 #include <cstring>

@@ -1,11 +1,10 @@
 // Parses port mode strings and maps port names to device paths.
-#include "ModeString.h"
+#include "serial/ModeString.h"
 
-#include "ComDevices.h"
-
-#include "Decimal.h"
-#include "Quoted.h"
-#include "WhyNot.h"
+#include "serial/ComDevices.h"
+#include "text/Decimal.h"
+#include "text/Quoted.h"
+#include "text/WhyNot.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
 // Parses network port names.
-#include "NetworkAddress.h"
+#include "serial/NetworkAddress.h"
 
-#include "Decimal.h"
-#include "Quoted.h"
-#include "WhyNot.h"
+#include "text/Decimal.h"
+#include "text/Quoted.h"
+#include "text/WhyNot.h"
 
 #include <algorithm>
 

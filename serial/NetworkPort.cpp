@@ -3,9 +3,9 @@
 // only inside this backend's waits, each bounded by a deadline. Received bytes are taken
 // only while a read or a wait for the server's answer runs; otherwise the library holds
 // them back and TCP's flow control holds back the server.
-#include "NetworkPort.h"
+#include "serial/NetworkPort.h"
 
-#include "HostLookup.h"
+#include "serial/HostLookup.h"
 
 #include <gensio/gensio.h>
 #include <gensio/gensio_control.h>

@@ -3,9 +3,9 @@
 // ever connects, and only to the addresses of the host it was given.
 #pragma once
 
-#include "ModeString.h"
-#include "NetworkAddress.h"
-#include "PortBackend.h"
+#include "serial/ModeString.h"
+#include "serial/NetworkAddress.h"
+#include "serial/PortBackend.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,6 @@
 // Opens network ports through their module, loaded the first time one is opened.
-#include "NetworkPortModule.h"
-
-#include "ProgramModule.h"
+#include "modules/ProgramModule.h"
+#include "serial/NetworkPortModule.h"
 
 std::unique_ptr<PortBackend> openNetworkPort(const std::string &name, const PortConfig &config,
                                              OpenFailure &failure)

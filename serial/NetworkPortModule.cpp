@@ -1,7 +1,7 @@
 // The network ports' module: its entry point, the only name it shows.
-#include "NetworkPortModule.h"
+#include "serial/NetworkPortModule.h"
 
-#include "NetworkPort.h"
+#include "serial/NetworkPort.h"
 
 #include <type_traits>
 

@@ -3,9 +3,9 @@
 // The module's one entry point, and the loader on the programs' side.
 #pragma once
 
-#include "ModeString.h"
-#include "OpenFailure.h"
-#include "PortBackend.h"
+#include "serial/ModeString.h"
+#include "serial/OpenFailure.h"
+#include "serial/PortBackend.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "PollUntil.h"
+#include "serial/PollUntil.h"
 
 #include <algorithm>
 #include <cerrno>

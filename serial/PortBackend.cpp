@@ -1,5 +1,5 @@
 // The gathering wait of a backend that has no better one.
-#include "PortBackend.h"
+#include "serial/PortBackend.h"
 
 #include <thread>
 

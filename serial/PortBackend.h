@@ -6,9 +6,9 @@
 // watch is set: a wait given up from another thread ends at once, not at a slice's end.
 #pragma once
 
-#include "ModeString.h"
-#include "OpenFailure.h"
-#include "WakeEvent.h"
+#include "serial/ModeString.h"
+#include "serial/OpenFailure.h"
+#include "serial/WakeEvent.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,17 +1,17 @@
 // The one place that picks a backend for a port's name: a network port by its scheme
 // (rfc2217://, tcp://), else the platform's own serial ports.
-#include "PortBackend.h"
+#include "serial/PortBackend.h"
 
-#include "NetworkAddress.h"
+#include "serial/NetworkAddress.h"
 
 #ifdef _WIN32
-#include "Win32Port.h"
+#include "serial/Win32Port.h"
 #else
-#include "PosixPort.h"
+#include "serial/PosixPort.h"
 #endif
 
 #ifdef BOARDHOST_NETWORK_PORTS
-#include "NetworkPortModule.h"
+#include "serial/NetworkPortModule.h"
 #endif
 
 std::unique_ptr<PortBackend> openPortBackend(const std::string &device, const PortConfig &config,

@@ -1,8 +1,8 @@
 // POSIX termios backend: open and lock the device, one small function per line setting,
 // and poll()-bounded reads and writes that survive signals and notice a vanished device.
-#include "PosixPort.h"
+#include "serial/PosixPort.h"
 
-#include "PollUntil.h"
+#include "serial/PollUntil.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,8 +3,8 @@
 // bytes with ppoll() and non-blocking read()/write(); it keeps no buffer of its own.
 #pragma once
 
-#include "ModeString.h"
-#include "PortBackend.h"
+#include "serial/ModeString.h"
+#include "serial/PortBackend.h"
 
 #include <memory>
 #include <optional>

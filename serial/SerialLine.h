@@ -9,7 +9,7 @@
 // device, like a scripted one, keeps the defaults.
 #pragma once
 
-#include "OpenFailure.h"
+#include "serial/OpenFailure.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The six serial line operations over a PortBackend, with the receive buffer and the
 // time-out rules of READBYTE.
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
-#include "ModeString.h"
+#include "serial/ModeString.h"
 
 #include <algorithm>
 #include <chrono>

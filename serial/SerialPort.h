@@ -7,10 +7,9 @@
 // until it opens, the user closes the line or another port is opened.
 #pragma once
 
-#include "PortBackend.h"
-#include "SerialLine.h"
-
-#include "WakeEvent.h"
+#include "serial/PortBackend.h"
+#include "serial/SerialLine.h"
+#include "serial/WakeEvent.h"
 
 #include <array>
 #include <iosfwd>

@@ -1,8 +1,8 @@
 // WakeEvent on POSIX systems: an eventfd on Linux, a non-blocking pipe elsewhere. The
 // descriptor is readable while the event is set; reset() reads it empty again.
-#include "WakeEvent.h"
+#include "serial/WakeEvent.h"
 
-#include "PollUntil.h"
+#include "serial/PollUntil.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // WakeEvent on Windows: a manual-reset event object.
-#include "WakeEvent.h"
+#include "serial/WakeEvent.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,7 +1,7 @@
 // Win32 backend: CreateFile on the port, one small function per line setting over a DCB,
 // and overlapped reads and writes bounded by the port's time-outs that notice a vanished
 // device and end at once when the stop event is set.
-#include "Win32Port.h"
+#include "serial/Win32Port.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,8 +5,8 @@
 // found at open when it closes.
 #pragma once
 
-#include "ModeString.h"
-#include "PortBackend.h"
+#include "serial/ModeString.h"
+#include "serial/PortBackend.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

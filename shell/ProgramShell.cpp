@@ -1,15 +1,15 @@
-#include "ProgramShell.h"
+#include "shell/ProgramShell.h"
 
-#include "AppIcon.h"
-#include "FontConfiguration.h"
-#include "Fonts.h"
-#include "PortChoices.h"
-#include "ProgramSettings.h"
-#include "SerialPort.h"
-#include "SessionBus.h"
-#include "Termination.h"
-#include "Translations.h"
-#include "WholeCaptions.h"
+#include "portui/PortChoices.h"
+#include "serial/SerialPort.h"
+#include "shell/AppIcon.h"
+#include "shell/FontConfiguration.h"
+#include "shell/ProgramSettings.h"
+#include "shell/SessionBus.h"
+#include "shell/Termination.h"
+#include "shell/Translations.h"
+#include "widgets/Fonts.h"
+#include "widgets/WholeCaptions.h"
 
 #include <QApplication>
 #include <QWidget>

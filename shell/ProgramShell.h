@@ -4,7 +4,7 @@
 // SIGTERM), then its one window on one serial port, until the window closes.
 #pragma once
 
-#include "PortAdvice.h"
+#include "portadvice/PortAdvice.h"
 
 #include <functional>
 #include <memory>

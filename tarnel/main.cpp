@@ -1,6 +1,6 @@
 // The Tarnel scope program: one window on one serial port.
-#include "ProgramShell.h"
-#include "TForm1.h"
+#include "shell/ProgramShell.h"
+#include "tarnel/window/TForm1.h"
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
-#include "Json.h"
+#include "text/Json.h"
 
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 #include <cstdint>
 #include <cstdio>

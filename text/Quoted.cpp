@@ -1,6 +1,6 @@
-#include "Quoted.h"
+#include "text/Quoted.h"
 
-#include "Utf8.h"
+#include "text/Utf8.h"
 
 #include <cstdint>
 

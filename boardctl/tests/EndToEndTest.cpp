@@ -1,18 +1,18 @@
 // boardctl as a child process against boardsim's boards in fast mode over pseudo-terminals,
 // and against a silent pseudo-terminal: the request bytes, the record files against the
 // board's own reply, the exit statuses, the interrupt and the files it leaves.
-#include "ChildProcess.h"
-#include "Models.h"
-#include "PtyPair.h"
-#include "FileTesting.h"
+#include "files/testing/FileTesting.h"
+#include "files/testing/TempFolder.h"
 #include "registry/RecordFiles.h"
 #include "registry/Registry.h"
-#include "ScriptedBoard.h"
-#include "TempFolder.h"
+#include "serial/testing/PtyPair.h"
+#include "serial/testing/ScriptedBoard.h"
+#include "simulator/Models.h"
+#include "simulator/testing/ChildProcess.h"
 
 #ifdef BOARDHOST_NETWORK_PORTS
-#include "Ser2net.h"
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/Ser2net.h"
 #endif
 
 #include <gtest/gtest.h>

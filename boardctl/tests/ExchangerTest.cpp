@@ -1,7 +1,7 @@
 // The exchanger's work beside a running exchange: it runs while the exchange does, and a
 // failure of it is passed on only once the exchange has ended.
-#include "Console.h"
-#include "Exchanger.h"
+#include "boardctl/Console.h"
+#include "boardctl/Exchanger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 // The command line as a table: every option with the values it takes, both timebase forms,
 // the defaults of each command, and every bad value with the line that names it.
-#include "Options.h"
-
 #include "board/CaptureOptions.h"
+#include "boardctl/Options.h"
 #include "registry/Registry.h"
 
 #include <gtest/gtest.h>

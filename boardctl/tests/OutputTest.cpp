@@ -1,8 +1,7 @@
 // The file names of the --out pattern and the row log that grows row by row.
-#include "OutputFiles.h"
-#include "TempFolder.h"
-
-#include "FileError.h"
+#include "boardctl/OutputFiles.h"
+#include "files/FileError.h"
+#include "files/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

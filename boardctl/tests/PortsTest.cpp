@@ -1,5 +1,5 @@
 // What `boardctl ports` prints for a list of ports, as text and as JSON.
-#include "PortsCommand.h"
+#include "boardctl/PortsCommand.h"
 
 #include <gtest/gtest.h>
 

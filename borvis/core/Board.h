@@ -1,9 +1,8 @@
 // The Borvis scope board as the shared machinery sees it.
 #pragma once
 
-#include "Capture.h"
-
 #include "board/ScopeBoard.h"
+#include "borvis/core/Capture.h"
 
 #include <array>
 

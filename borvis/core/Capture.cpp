@@ -1,4 +1,4 @@
-#include "Capture.h"
+#include "borvis/core/Capture.h"
 
 namespace borvis {
 

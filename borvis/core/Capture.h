@@ -8,9 +8,9 @@
 // when earlier ones found no byte; the verdict says how many bytes did arrive.
 #pragma once
 
-#include "FramedLine.h"
-#include "Request.h"
-#include "Settings.h"
+#include "borvis/core/Request.h"
+#include "borvis/core/Settings.h"
+#include "framing/FramedLine.h"
 
 #include <array>
 #include <cstdint>

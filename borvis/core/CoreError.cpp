@@ -1,4 +1,4 @@
-#include "CoreError.h"
+#include "borvis/core/CoreError.h"
 
 #include <string>
 

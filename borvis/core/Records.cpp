@@ -1,9 +1,8 @@
 // The core's Triggerquelle (0/2/4), Flanke (0/1) and the timebase's delay word mapped to
 // the record's names and back.
-#include "Records.h"
+#include "borvis/core/Records.h"
 
-#include "Board.h"
-
+#include "borvis/core/Board.h"
 #include "record/Timebases.h"
 
 #include <stdexcept>

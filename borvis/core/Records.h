@@ -9,9 +9,8 @@
 //                                                        descriptor's capture
 #pragma once
 
-#include "Capture.h"
-
 #include "board/ScopeSettings.h"
+#include "borvis/core/Capture.h"
 #include "record/Record.h"
 
 namespace borvis {

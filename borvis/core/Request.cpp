@@ -1,6 +1,6 @@
-#include "Request.h"
+#include "borvis/core/Request.h"
 
-#include "CoreError.h"
+#include "borvis/core/CoreError.h"
 
 namespace borvis {
 

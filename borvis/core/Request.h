@@ -6,7 +6,7 @@
 // bit 3 Zeitbit3, bit 4 Zeitbit4, bits 5-7 clear. Level and delay word travel unsigned.
 #pragma once
 
-#include "Settings.h"
+#include "borvis/core/Settings.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Drawing.h"
+#include "borvis/display/Drawing.h"
 
-#include "Colors.h"
-#include "Geometry.h"
-#include "PaintBox.h"
+#include "borvis/display/Geometry.h"
+#include "widgets/Colors.h"
+#include "widgets/PaintBox.h"
 
 namespace borvis {
 

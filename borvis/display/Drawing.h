@@ -1,7 +1,7 @@
 // The graticule and the two traces, drawn onto the paint box's off-screen image.
 #pragma once
 
-#include "Capture.h"
+#include "borvis/core/Capture.h"
 
 #include <QColor>
 

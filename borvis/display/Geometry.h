@@ -3,7 +3,7 @@
 // a result outside the signed 32-bit range throws ui::OverflowError.
 #pragma once
 
-#include "NumberField.h"
+#include "widgets/NumberField.h"
 
 #include <array>
 #include <cstdint>

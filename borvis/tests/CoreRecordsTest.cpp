@@ -1,8 +1,7 @@
 // A capture's record and back: the core's settings survive the trip through a record's
 // file, and the file's samples land in the core's arrays.
-#include "Board.h"
-#include "Records.h"
-
+#include "borvis/core/Board.h"
+#include "borvis/core/Records.h"
 #include "record/RecordFile.h"
 
 #include <gtest/gtest.h>

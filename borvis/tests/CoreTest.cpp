@@ -1,8 +1,8 @@
 // The request encoder and the exchange over a scripted line.
-#include "Capture.h"
-#include "CoreError.h"
-#include "FakeSerialLine.h"
-#include "Request.h"
+#include "borvis/core/Capture.h"
+#include "borvis/core/CoreError.h"
+#include "borvis/core/Request.h"
+#include "serial/testing/FakeSerialLine.h"
 
 #include <gtest/gtest.h>
 

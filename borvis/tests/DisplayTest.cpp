@@ -1,9 +1,9 @@
 // The graticule, the traces and the marker, read back from the off-screen image.
-#include "Colors.h"
-#include "Drawing.h"
-#include "FormFixture.h"
-#include "Geometry.h"
-#include "NumberField.h"
+#include "borvis/display/Drawing.h"
+#include "borvis/display/Geometry.h"
+#include "borvis/tests/FormFixture.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,19 +1,19 @@
 // Captures over a pseudo-terminal: the real serial port with the program's mode string
 // against the simulated board, run fast.
-#include "BoardServer.h"
-#include "BorvisBoard.h"
-#include "Capture.h"
-#include "Colors.h"
-#include "LineIdle.h"
-#include "PaintBox.h"
-#include "RecordActions.h"
 #include "borvis/core/Board.h"
+#include "borvis/core/Capture.h"
+#include "borvis/window/TForm1.h"
+#include "portui/testing/LineIdle.h"
 #include "registry/RecordFiles.h"
 #include "registry/Registry.h"
-#include "RecordingMessages.h"
-#include "ScriptedFiles.h"
-#include "SerialPort.h"
-#include "TForm1.h"
+#include "scopewindow/RecordActions.h"
+#include "serial/SerialPort.h"
+#include "simulator/BoardServer.h"
+#include "simulator/BorvisBoard.h"
+#include "widgets/Colors.h"
+#include "widgets/PaintBox.h"
+#include "widgets/testing/RecordingMessages.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>

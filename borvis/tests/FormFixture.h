@@ -3,12 +3,12 @@
 // post to run on the window's line thread and their results to be shown.
 #pragma once
 
-#include "BlockingFakeLine.h"
-#include "Guard.h"
-#include "LineIdle.h"
-#include "PaintBox.h"
-#include "RecordingMessages.h"
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
+#include "portui/testing/LineIdle.h"
+#include "serial/testing/BlockingFakeLine.h"
+#include "widgets/Guard.h"
+#include "widgets/PaintBox.h"
+#include "widgets/testing/RecordingMessages.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // Saving and opening records in the window: an opened record sets the controls as clicks
 // would (the next request is the captured one's), draws as the capture did, stops the
 // cycle; a file that fails changes nothing.
-#include "FormFixture.h"
-#include "RecordActions.h"
 #include "borvis/core/Board.h"
+#include "borvis/tests/FormFixture.h"
 #include "registry/RecordFiles.h"
 #include "registry/Registry.h"
-#include "ScriptedFiles.h"
+#include "scopewindow/RecordActions.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Captures in a row over a pseudo-terminal against a board that sends more bytes than the
 // reply holds: that capture is flagged, and the next one is aligned.
-#include "Capture.h"
-#include "ModeString.h"
-#include "ScriptedBoard.h"
-#include "SerialPort.h"
+#include "borvis/core/Capture.h"
+#include "serial/ModeString.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/ScriptedBoard.h"
 
 #include <gtest/gtest.h>
 

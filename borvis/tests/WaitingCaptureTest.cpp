@@ -1,7 +1,7 @@
 // The window while a capture waits on the line: ticks start no second capture, and a
 // single shot follows the one under way with the level then in the field. The cycle's
-// other events are the shared ScopeSession's, tested in ui/.
-#include "FormFixture.h"
+// other events are the shared ScopeSession's, tested in scopewindow/.
+#include "borvis/tests/FormFixture.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,10 +1,10 @@
 // The main window over a scripted line: start-up and port choice, the capture cycle and
 // single shot, and the controls that change the next request.
-#include "FormFixture.h"
-#include "Colors.h"
-#include "ModeString.h"
-#include "OptionGroups.h"
-#include "WindowFrame.h"
+#include "borvis/tests/FormFixture.h"
+#include "serial/ModeString.h"
+#include "widgets/Colors.h"
+#include "widgets/testing/OptionGroups.h"
+#include "widgets/WindowFrame.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 // source, 11 px the 8-point font of the others.
 #pragma once
 
-#include "Controls.h"
-#include "WindowFrame.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowFrame.h"
 
 #include <QPoint>
 #include <QSize>

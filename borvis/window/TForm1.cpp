@@ -1,14 +1,14 @@
 // The window's controls at their places, their fonts and start state, and the wiring of
 // every handler through the guard.
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
 
-#include "Board.h"
-#include "Controls.h"
-#include "Geometry.h"
-#include "Guard.h"
-#include "Layout.h"
-#include "PaintBox.h"
-#include "WindowFrame.h"
+#include "borvis/core/Board.h"
+#include "borvis/display/Geometry.h"
+#include "borvis/window/Layout.h"
+#include "widgets/Controls.h"
+#include "widgets/Guard.h"
+#include "widgets/PaintBox.h"
+#include "widgets/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

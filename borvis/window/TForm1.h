@@ -4,10 +4,11 @@
 // handler runs inside ui::guard, so an error ends it and shows the error box.
 #pragma once
 
-#include "Board.h"
-#include "Capture.h"
-#include "ScopeSession.h"
-#include "Settings.h"
+#include "borvis/core/Board.h"
+#include "borvis/core/Capture.h"
+#include "borvis/core/Settings.h"
+#include "scopewindow/ScopeSession.h"
+#include "widgets/ControlPair.h"
 
 #include <QColor>
 #include <QWidget>
@@ -87,6 +88,10 @@ private:
     void connectHandlers();
     void chooseTimebase(int index);
     void chooseTriggerSource(QPushButton *chosen, std::uint8_t source);
+    void chooseEdge(std::uint8_t flanke);
+    // SpeedButton1 (the rising arrow) shows while the edge is rising, SpeedButton3 while it
+    // is falling.
+    ui::ControlPair edgeButtons() const;
 
     // The window's part in the capture cycle (TForm1Records.cpp): what it shows of a
     // record, the capture with the settings and level now chosen, and a captured or

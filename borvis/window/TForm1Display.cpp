@@ -1,11 +1,11 @@
 // The window's drawing routines: they read the offsets and the level from their fields at
 // every drawing and draw the record onto the paint box's off-screen image.
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
 
-#include "Drawing.h"
-#include "Geometry.h"
-#include "NumberField.h"
-#include "PaintBox.h"
+#include "borvis/display/Drawing.h"
+#include "borvis/display/Geometry.h"
+#include "widgets/NumberField.h"
+#include "widgets/PaintBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The handlers of the main window: start-up, port choice, the capture cycle and single
 // shot, and the controls that change the settings, level and offsets for the next capture.
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
 
-#include "Colors.h"
-#include "Layout.h"
-#include "NumberField.h"
+#include "borvis/window/Layout.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -75,19 +75,19 @@ void TForm1::Button7Click() { chooseTriggerSource(Button7, borvis::kSourceA); }
 void TForm1::Button8Click() { chooseTriggerSource(Button8, borvis::kSourceB); }
 void TForm1::Button10Click() { chooseTriggerSource(Button10, borvis::kSourceExternal); }
 
-void TForm1::SpeedButton1Click()
+ui::ControlPair TForm1::edgeButtons() const
 {
-    SpeedButton1->hide();
-    SpeedButton3->show();
-    m_settings.Flanke = borvis::kEdgeFalling;
+    return {SpeedButton1, SpeedButton3};
 }
 
-void TForm1::SpeedButton3Click()
+void TForm1::chooseEdge(std::uint8_t flanke)
 {
-    SpeedButton3->hide();
-    SpeedButton1->show();
-    m_settings.Flanke = borvis::kEdgeRising;
+    edgeButtons().show(flanke == borvis::kEdgeRising);
+    m_settings.Flanke = flanke;
 }
+
+void TForm1::SpeedButton1Click() { chooseEdge(borvis::kEdgeFalling); }
+void TForm1::SpeedButton3Click() { chooseEdge(borvis::kEdgeRising); }
 
 void TForm1::Button1Click() { ui::stepByteFieldUp(*Edit1); }
 void TForm1::Button2Click() { ui::stepByteFieldDown(*Edit1); }

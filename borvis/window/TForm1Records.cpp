@@ -1,15 +1,14 @@
 // The window's part in the capture cycle: what it shows of a record (all 451 samples of
 // both channels), the capture with the settings and level now chosen, and how a captured
 // or opened record reaches the controls.
-#include "TForm1.h"
+#include "borvis/window/TForm1.h"
 
-#include "NumberField.h"
-#include "PaintBox.h"
-#include "RecordActions.h"
-#include "Board.h"
-#include "Records.h"
-
-#include "record/Timebases.h"
+#include "borvis/core/Board.h"
+#include "borvis/core/Records.h"
+#include "scopewindow/RecordActions.h"
+#include "scopewindow/SettingControls.h"
+#include "widgets/NumberField.h"
+#include "widgets/PaintBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,16 +51,9 @@ void TForm1::captured(const record::Record &record)
 
 void TForm1::opened(const record::Record &opened)
 {
-    Stopp->click();
-    // The controls as the user would click them, so that every handler runs as usual.
-    m_timebaseButtons[std::size_t(*record::timebaseIndex(kBoard, opened.timebase))]->click();
-    const borvis::CaptureSettings wanted = settingsOf(opened);
-    QPushButton *source = wanted.Triggerquelle == kSourceB          ? Button8
-                          : wanted.Triggerquelle == kSourceExternal ? Button10
-                                                                    : Button7;
-    source->click();
-    if (wanted.Flanke != m_settings.Flanke)
-        (m_settings.Flanke == kEdgeRising ? SpeedButton1 : SpeedButton3)->click();
+    // The controls as the user would click them, so that every handler runs as usual; the
+    // level as typed into its field.
+    ui::clickSettingsOf(opened, {Stopp, m_timebaseButtons, {Button7, Button8, Button10}, edgeButtons()});
     Edit1->setText(QString::number(opened.level));
     captured(opened);
 }

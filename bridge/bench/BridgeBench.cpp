@@ -10,8 +10,8 @@
 //           memory per board, and its memory over the run
 //
 //   bridge_bench [--minutes M] [--boards N] [--scopes N]     (default 10, 32, 8)
-#include "ChildProcess.h"
-#include "MqttBroker.h"
+#include "bridge/tests/MqttBroker.h"
+#include "simulator/testing/ChildProcess.h"
 
 #include <mosquitto.h>
 #include <nlohmann/json.hpp>

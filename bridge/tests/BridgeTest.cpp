@@ -2,10 +2,10 @@
 // CA made here) and simulated boards on pseudo-terminals: what arrives on the broker, what
 // reaches the board, and how it goes through the broker's and the board's faults, its
 // configurations and its end.
-#include "ChildProcess.h"
-#include "FileTesting.h"
-#include "MqttBroker.h"
-#include "TempFolder.h"
+#include "bridge/tests/MqttBroker.h"
+#include "files/testing/FileTesting.h"
+#include "files/testing/TempFolder.h"
+#include "simulator/testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

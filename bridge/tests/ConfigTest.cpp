@@ -1,9 +1,8 @@
 // The configuration as tables: a full file with every key, the defaults, and every bad
 // configuration with the line and the reason that name its problem.
-#include "Config.h"
-
-#include "FileTesting.h"
-#include "TempFolder.h"
+#include "bridge/Config.h"
+#include "files/testing/FileTesting.h"
+#include "files/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

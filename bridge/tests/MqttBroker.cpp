@@ -1,5 +1,5 @@
 // The tests' mosquitto and watcher; see MqttBroker.h.
-#include "MqttBroker.h"
+#include "bridge/tests/MqttBroker.h"
 
 #include <mosquitto.h>
 

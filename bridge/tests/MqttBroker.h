@@ -6,7 +6,7 @@
 // every message it receives.
 #pragma once
 
-#include "ChildProcess.h"
+#include "simulator/testing/ChildProcess.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,10 +1,10 @@
 // The JSON the bridge publishes and the commands it takes, as tables: the state's fields,
 // every command form and every refusal with the words that name it, and the discovery
 // messages a dashboard builds its entities from.
-#include "Discovery.h"
-#include "Outbox.h"
-#include "Topics.h"
-#include "VaroPayload.h"
+#include "bridge/Discovery.h"
+#include "bridge/Outbox.h"
+#include "bridge/Topics.h"
+#include "bridge/VaroPayload.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // leave the windows and the menu without an icon. On Windows the icon is the program's
 // icon resource, made from its SVG when it is built (this test carries the first program's);
 // a broken conversion would show in Explorer, the Start menu and the title bar.
-#include "AppIcon.h"
+#include "shell/AppIcon.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -2,13 +2,11 @@
 // a capture of each scope with its options, a poll and the output writes of the I/O board,
 // a silent board, a port that does not open, and an interrupt that ends a long capture at
 // once and leaves the device usable.
-#include "device/Device.h"
-
 #include "board/CaptureOptions.h"
+#include "device/Device.h"
 #include "record/RecordFile.h"
-
-#include "BoardServer.h"
-#include "Models.h"
+#include "simulator/BoardServer.h"
+#include "simulator/Models.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +105,12 @@ TEST(Device, ASilentBoardGivesARecordThatSaysSoAndAMissingPortAPortError)
         EXPECT_NE(error.reason.find("no such device"), std::string::npos) << error.reason;
         EXPECT_NE(std::string(error.what()).find("port /nonexistent/ttyUSB9 did not open"), std::string::npos);
     }
-    EXPECT_THROW(device::Device::open("zora", "COM1"), std::invalid_argument);
+    try {
+        device::Device::open("zora", "COM1");
+        FAIL() << "opened";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "'zora' is no board (tarnel, borvis or varo)");
+    }
 }
 
 TEST(Device, AnInterruptEndsALongCaptureAtOnceAndTheNextCaptureIsWhole)

@@ -2,7 +2,7 @@
 // that may not be written, and what a file holds.
 #pragma once
 
-#include "FileError.h"
+#include "files/FileError.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>

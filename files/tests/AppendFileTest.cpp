@@ -2,10 +2,10 @@
 // is written, a log continued or another file refused, links, FIFOs and devices, one
 // writer at a time, and a line that does not fit taken back so that the lines before it
 // stay whole.
-#include "AppendFile.h"
-#include "FileError.h"
-#include "FileTesting.h"
-#include "TempFolder.h"
+#include "files/AppendFile.h"
+#include "files/FileError.h"
+#include "files/testing/FileTesting.h"
+#include "files/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // written through to their targets, FIFOs and devices written into, the rest refused with
 // nothing left behind, also by a writer killed in the middle; and the check that finds the
 // same refusals without writing.
-#include "AtomicFile.h"
-#include "FileTesting.h"
-#include "TempFolder.h"
+#include "files/AtomicFile.h"
+#include "files/testing/FileTesting.h"
+#include "files/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the whole file while it has no name (or only its temporary one), then the link or the
 // rename that names it, then fsync of the folder. The calls are seen through the link-time
 // wrappers of fsync, linkat and rename (-Wl,--wrap).
-#include "AtomicFile.h"
-#include "TempFolder.h"
+#include "files/AtomicFile.h"
+#include "files/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The framed conversation over a scripted line: the look after a reply, the quiet wait
 // before the next request and before the first on a new port, and one exchange with its
 // verdict.
-#include "FakeSerialLine.h"
-#include "FramedLine.h"
+#include "framing/FramedLine.h"
+#include "serial/testing/FakeSerialLine.h"
 
 #include <gtest/gtest.h>
 

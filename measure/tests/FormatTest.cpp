@@ -1,5 +1,5 @@
 // The window's number texts: decimal comma, units by magnitude, four significant digits.
-#include "Format.h"
+#include "measure/Format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Spectra and peaks of synthetic records with known answers, for every window function,
 // and the ordered quantities both front ends show.
-#include "Quantities.h"
-#include "Fourier.h"
+#include "measure/Fourier.h"
+#include "measure/Quantities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Measurements over synthetic records with known answers.
-#include "Measurements.h"
+#include "measure/Measurements.h"
 
 #include <gtest/gtest.h>
 

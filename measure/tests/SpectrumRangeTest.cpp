@@ -1,6 +1,6 @@
 // The peak of a spectrum within a range of frequencies, on a hand-made spectrum whose bins
 // are 10 Hz apart.
-#include "SpectrumRange.h"
+#include "measure/SpectrumRange.h"
 
 #include <gtest/gtest.h>
 

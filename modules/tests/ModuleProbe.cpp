@@ -1,6 +1,6 @@
 // module_probe FILE ENTRY: looks the entry up as the programs do, from the module folder
 // beside the probe's own bin/, and prints the reason when it cannot be had (exit 1).
-#include "ProgramModule.h"
+#include "modules/ProgramModule.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Modules are found from the program's own folder: the test program sits in bin/ as the
 // programs do, so it finds the modules the build made. A module cut short is refused with
 // its reason before it is mapped, run in a copy of that layout in a temporary folder.
-#include "ProgramModule.h"
+#include "modules/ProgramModule.h"
 
 #include <gtest/gtest.h>
 

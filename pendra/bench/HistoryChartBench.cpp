@@ -5,10 +5,9 @@
 // Each frame is what the window does per poll: one poll into the history, the span's
 // view, its lines merged into the chart's pixel columns, the data handed to the library
 // and the chart drawn. At 2 polls a second a frame must stay far below 500 ms.
-#include "HistoryChart.h"
-#include "HistoryLines.h"
-
-#include "BenchTiming.h"
+#include "bench/BenchTiming.h"
+#include "pendra/display/HistoryChart.h"
+#include "pendra/display/HistoryLines.h"
 
 #include <QApplication>
 #include <QChart>

@@ -1,10 +1,9 @@
 #include "pendra/core/Board.h"
 
-#include "NumberText.h"
-#include "Panel.h"
-#include "VaroOperations.h"
-
-#include "Decimal.h"
+#include "pendra/core/NumberText.h"
+#include "pendra/core/Panel.h"
+#include "pendra/core/VaroOperations.h"
+#include "text/Decimal.h"
 
 namespace pendra {
 

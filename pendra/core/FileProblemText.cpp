@@ -1,6 +1,6 @@
-#include "FileProblemText.h"
+#include "pendra/core/FileProblemText.h"
 
-#include "ReadingsCsv.h"
+#include "pendra/core/ReadingsCsv.h"
 
 namespace pendra {
 

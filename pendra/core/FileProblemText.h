@@ -2,7 +2,7 @@
 // reason ("No space left on device"), or what is wrong with the file.
 #pragma once
 
-#include "FileError.h"
+#include "files/FileError.h"
 
 #include <string>
 

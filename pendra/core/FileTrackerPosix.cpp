@@ -1,6 +1,6 @@
 // FileTracker on Linux: a descriptor that refers to the file without opening it for reading
 // (O_PATH, so a FIFO gets no reader), its link count, and its name in /proc/self/fd.
-#include "FileTracker.h"
+#include "pendra/core/FileTracker.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // FileTracker on Windows: the C runtime opens a log without delete sharing, so while it is
 // written its file can be neither deleted nor renamed, and its name stays what it was.
-#include "FileTracker.h"
+#include "pendra/core/FileTracker.h"
 
 namespace pendra {
 

@@ -1,6 +1,6 @@
-#include "History.h"
+#include "pendra/core/History.h"
 
-#include "NumberText.h"
+#include "pendra/core/NumberText.h"
 
 #include <algorithm>
 

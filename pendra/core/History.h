@@ -5,8 +5,8 @@
 // A poll whose reply did not come whole is kept as a gap: nothing made up is charted.
 #pragma once
 
-#include "Panel.h"
 #include "pendra/core/Board.h"
+#include "pendra/core/Panel.h"
 
 #include <array>
 #include <chrono>

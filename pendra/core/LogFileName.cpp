@@ -1,4 +1,4 @@
-#include "LogFileName.h"
+#include "pendra/core/LogFileName.h"
 
 namespace pendra {
 

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "pendra/core/NumberText.h"
 
 #include <charconv>
 #include <cmath>

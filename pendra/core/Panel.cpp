@@ -1,9 +1,9 @@
-#include "Panel.h"
+#include "pendra/core/Panel.h"
 
-#include "NumberText.h"
-#include "FramedLine.h"
-#include "SerialLine.h"
-#include "VaroOperations.h"
+#include "framing/FramedLine.h"
+#include "pendra/core/NumberText.h"
+#include "pendra/core/VaroOperations.h"
+#include "serial/SerialLine.h"
 
 #include <algorithm>
 #include <cmath>

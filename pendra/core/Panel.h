@@ -3,9 +3,9 @@
 // widths and volt texts.
 #pragma once
 
-#include "FramedLine.h"
-#include "OpenFailure.h"
+#include "framing/FramedLine.h"
 #include "pendra/core/Board.h"
+#include "serial/OpenFailure.h"
 
 #include <array>
 #include <string>

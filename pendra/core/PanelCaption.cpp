@@ -1,6 +1,6 @@
-#include "PanelCaption.h"
+#include "pendra/core/PanelCaption.h"
 
-#include "Panel.h"
+#include "pendra/core/Panel.h"
 
 namespace pendra {
 namespace {

@@ -1,7 +1,7 @@
-#include "ReadingsCsv.h"
+#include "pendra/core/ReadingsCsv.h"
 
-#include "NumberText.h"
-#include "Panel.h"
+#include "pendra/core/NumberText.h"
+#include "pendra/core/Panel.h"
 
 namespace pendra {
 

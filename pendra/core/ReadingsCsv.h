@@ -8,7 +8,7 @@
 // without their unit; din empty when no byte came for it.
 #pragma once
 
-#include "Record.h"
+#include "record/Record.h"
 
 #include <array>
 #include <string>

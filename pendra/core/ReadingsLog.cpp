@@ -1,7 +1,7 @@
-#include "ReadingsLog.h"
+#include "pendra/core/ReadingsLog.h"
 
-#include "FileProblemText.h"
-#include "ReadingsCsv.h"
+#include "pendra/core/FileProblemText.h"
+#include "pendra/core/ReadingsCsv.h"
 
 namespace pendra {
 

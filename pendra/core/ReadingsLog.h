@@ -7,9 +7,9 @@
 // while it is written is followed under its new name.
 #pragma once
 
-#include "AppendFile.h"
-#include "FileTracker.h"
-#include "History.h"
+#include "files/AppendFile.h"
+#include "pendra/core/FileTracker.h"
+#include "pendra/core/History.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "VaroOperations.h"
+#include "pendra/core/VaroOperations.h"
 
-#include "SerialLine.h"
+#include "serial/SerialLine.h"
 
 namespace pendra {
 

@@ -1,6 +1,6 @@
-#include "HistoryChart.h"
+#include "pendra/display/HistoryChart.h"
 
-#include "HistoryLines.h"
+#include "pendra/display/HistoryLines.h"
 
 namespace pendra {
 namespace {

@@ -3,8 +3,8 @@
 // QCustomPlot from the lines of HistoryLines, at most a stroke per pixel column.
 #pragma once
 
-#include "History.h"
-#include "HistoryPlot.h"
+#include "pendra/core/History.h"
+#include "pendra/display/HistoryPlot.h"
 
 #include <qcustomplot.h>
 

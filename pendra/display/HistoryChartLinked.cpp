@@ -1,7 +1,7 @@
 // Makes the History chart where it is linked into the panel rather than loaded as a module.
-#include "HistoryChartModule.h"
+#include "pendra/display/HistoryChart.h"
 
-#include "HistoryChart.h"
+#include "pendra/display/HistoryChartModule.h"
 
 namespace pendra {
 

@@ -1,7 +1,6 @@
 // Makes the History chart through its module, loaded the first time the window opens.
-#include "HistoryChartModule.h"
-
-#include "ProgramModule.h"
+#include "modules/ProgramModule.h"
+#include "pendra/display/HistoryChartModule.h"
 
 #include <stdexcept>
 

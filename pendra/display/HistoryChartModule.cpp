@@ -1,7 +1,7 @@
 // The History chart's module: its entry point, the only name it shows.
-#include "HistoryChartModule.h"
+#include "pendra/display/HistoryChartModule.h"
 
-#include "HistoryChart.h"
+#include "pendra/display/HistoryChart.h"
 
 #include <type_traits>
 

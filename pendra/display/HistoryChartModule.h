@@ -3,7 +3,7 @@
 // then cost nothing to the panel's start. A build without modules links the chart in.
 #pragma once
 
-#include "HistoryPlot.h"
+#include "pendra/display/HistoryPlot.h"
 
 namespace pendra {
 

@@ -1,4 +1,4 @@
-#include "HistoryLines.h"
+#include "pendra/display/HistoryLines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // panel did not poll.
 #pragma once
 
-#include "History.h"
+#include "pendra/core/History.h"
 
 #include <array>
 #include <vector>

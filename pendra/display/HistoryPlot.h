@@ -3,7 +3,7 @@
 // opened (HistoryChartModule.h).
 #pragma once
 
-#include "History.h"
+#include "pendra/core/History.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "PictureBox.h"
+#include "pendra/display/PictureBox.h"
 
-#include "Panel.h"
+#include "pendra/core/Panel.h"
 
 namespace pendra {
 namespace {

@@ -1,15 +1,15 @@
-#include "PanelSession.h"
+#include "pendra/session/PanelSession.h"
 
-#include "FileProblemText.h"
-#include "LogFileName.h"
-#include "Messages.h"
-#include "ModeString.h"
-#include "PortFailure.h"
-#include "ReadingsLog.h"
-#include "Record.h"
-#include "SerialLine.h"
 #include "pendra/core/Board.h"
-#include "VaroOperations.h"
+#include "pendra/core/FileProblemText.h"
+#include "pendra/core/LogFileName.h"
+#include "pendra/core/ReadingsLog.h"
+#include "pendra/core/VaroOperations.h"
+#include "portui/PortFailureBox.h"
+#include "record/Record.h"
+#include "serial/ModeString.h"
+#include "serial/SerialLine.h"
+#include "widgets/Messages.h"
 
 #include <QString>
 #include <QTimer>

@@ -11,10 +11,10 @@
 // none. A poll that throws ends as a failed one; the first of a run of them shows its error.
 #pragma once
 
-#include "History.h"
-#include "LineThread.h"
-#include "Panel.h"
-#include "PanelCaption.h"
+#include "pendra/core/History.h"
+#include "pendra/core/Panel.h"
+#include "pendra/core/PanelCaption.h"
+#include "portui/LineThread.h"
 
 #include <exception>
 #include <filesystem>

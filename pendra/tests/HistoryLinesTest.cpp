@@ -1,6 +1,6 @@
 // The History chart's lines: polls merged into pixel columns with their extremes, strokes
 // for columns whose polls differ, Din's bits as steps in their lanes, and breaks at gaps.
-#include "HistoryLines.h"
+#include "pendra/display/HistoryLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The history behind the History window: what each span holds, the decimated 8 h span's
 // min/max columns, polls without reply as gaps, and memory that does not grow.
-#include "History.h"
+#include "pendra/core/History.h"
 
 #include <gtest/gtest.h>
 

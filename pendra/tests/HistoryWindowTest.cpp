@@ -2,16 +2,16 @@
 // with gaps for missing replies, its spans, pause and resume, the value under the pointer,
 // "Save picture…" and "Save data…"; and, end to end, the chart following the simulated
 // board's inputs through a pseudo-terminal.
-#include "BoardServer.h"
-#include "HistoryChart.h"
-#include "HistoryLines.h"
-#include "HistoryWindow.h"
-#include "PanelFixture.h"
-#include "ReadingsCsv.h"
-#include "Record.h"
-#include "ScriptedFiles.h"
-#include "SerialPort.h"
-#include "VaroBoard.h"
+#include "pendra/core/ReadingsCsv.h"
+#include "pendra/display/HistoryChart.h"
+#include "pendra/display/HistoryLines.h"
+#include "pendra/tests/PanelFixture.h"
+#include "pendra/window/HistoryWindow.h"
+#include "record/Record.h"
+#include "serial/SerialPort.h"
+#include "simulator/BoardServer.h"
+#include "simulator/VaroBoard.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // Polls of the VARO board through a real ser2net on 127.0.0.1 serving the simulated board's
 // pseudo-terminal: the same readings reach the panel, and the same outputs the board, as
 // over a local port.
-#include "BoardServer.h"
-#include "Panel.h"
-#include "Ser2net.h"
-#include "SerialPort.h"
-#include "VaroBoard.h"
-#include "VaroOperations.h"
+#include "pendra/core/Panel.h"
+#include "pendra/core/VaroOperations.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/Ser2net.h"
+#include "simulator/BoardServer.h"
+#include "simulator/VaroBoard.h"
 
 #include <gtest/gtest.h>
 

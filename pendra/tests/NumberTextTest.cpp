@@ -1,6 +1,6 @@
 // The panel's number texts and the arithmetic behind the bars and volt texts.
-#include "NumberText.h"
-#include "Panel.h"
+#include "pendra/core/NumberText.h"
+#include "pendra/core/Panel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // open, its controls by name, and ticks of Timer1 waited for.
 #pragma once
 
-#include "BlockingFakeLine.h"
-#include "LineIdle.h"
-#include "RecordingMessages.h"
-#include "VaroWindow.h"
+#include "pendra/window/VaroWindow.h"
+#include "portui/testing/LineIdle.h"
+#include "serial/testing/BlockingFakeLine.h"
+#include "widgets/testing/RecordingMessages.h"
 
 #include <gtest/gtest.h>
 

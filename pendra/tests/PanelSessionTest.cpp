@@ -1,9 +1,9 @@
 // The panel's session without its window, over a scripted line: devices changed under
 // "Ports…" open the selected port again, and only that one.
-#include "BlockingFakeLine.h"
-#include "LineIdle.h"
-#include "PanelSession.h"
-#include "RecordingMessages.h"
+#include "pendra/session/PanelSession.h"
+#include "portui/testing/LineIdle.h"
+#include "serial/testing/BlockingFakeLine.h"
+#include "widgets/testing/RecordingMessages.h"
 
 #include <QStringList>
 #include <QWidget>

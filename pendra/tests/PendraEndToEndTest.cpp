@@ -1,16 +1,16 @@
 // The panel against the simulated VARO board on a pseudo-terminal, through the real
 // serial port: outputs reach the board, inputs reach the window, also while a box is open.
-#include "BoardServer.h"
-#include "LineIdle.h"
-#include "NoLogFile.h"
-#include "PictureBox.h"
-#include "Record.h"
-#include "RecordingMessages.h"
-#include "ScriptedFiles.h"
-#include "SerialPort.h"
-#include "SilentBoard.h"
-#include "VaroBoard.h"
-#include "VaroWindow.h"
+#include "pendra/display/PictureBox.h"
+#include "pendra/tests/NoLogFile.h"
+#include "pendra/window/VaroWindow.h"
+#include "portui/testing/LineIdle.h"
+#include "record/Record.h"
+#include "serial/SerialPort.h"
+#include "simulator/BoardServer.h"
+#include "simulator/SilentBoard.h"
+#include "simulator/VaroBoard.h"
+#include "widgets/testing/RecordingMessages.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // logged, an existing log continued and another file or another writer's log refused, the file a chosen name
 // leads to, and a full disk that stops the log with its reason while every earlier row
 // stays.
-#include "FileProblemText.h"
-#include "LogFileName.h"
-#include "ReadingsCsv.h"
-#include "ReadingsLog.h"
+#include "pendra/core/FileProblemText.h"
+#include "pendra/core/LogFileName.h"
+#include "pendra/core/ReadingsCsv.h"
+#include "pendra/core/ReadingsLog.h"
 
 #include <gtest/gtest.h>
 

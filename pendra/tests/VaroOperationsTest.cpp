@@ -1,7 +1,7 @@
 // The five board operations over a scripted line: exact call order, results, and that
 // neither the writes read nor any operation clears the receive buffer.
-#include "FakeSerialLine.h"
-#include "VaroOperations.h"
+#include "pendra/core/VaroOperations.h"
+#include "serial/testing/FakeSerialLine.h"
 
 #include <gtest/gtest.h>
 

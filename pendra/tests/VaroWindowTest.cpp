@@ -1,15 +1,15 @@
 // The window VARO on the offscreen platform over a scripted line: layout, start-up, port
 // switches and "Ports…", scroll bars, the poll tick, closing and logging from the window.
-#include "ChoosePort.h"
-#include "ModeString.h"
-#include "NoLogFile.h"
-#include "OptionGroups.h"
-#include "PanelFixture.h"
-#include "PictureBox.h"
-#include "PortChoices.h"
-#include "ReadingsCsv.h"
-#include "Record.h"
-#include "ScriptedFiles.h"
+#include "pendra/core/ReadingsCsv.h"
+#include "pendra/display/PictureBox.h"
+#include "pendra/tests/NoLogFile.h"
+#include "pendra/tests/PanelFixture.h"
+#include "portui/PortChoices.h"
+#include "portui/testing/ChoosePort.h"
+#include "record/Record.h"
+#include "serial/ModeString.h"
+#include "widgets/testing/OptionGroups.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QApplication>

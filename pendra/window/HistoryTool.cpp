@@ -1,7 +1,7 @@
-#include "HistoryTool.h"
+#include "pendra/window/HistoryTool.h"
 
-#include "Guard.h"
-#include "HistoryWindow.h"
+#include "pendra/window/HistoryWindow.h"
+#include "widgets/Guard.h"
 
 #include <QAction>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // the panel and closes it again. A build without the chart library adds nothing.
 #pragma once
 
-#include "History.h"
+#include "pendra/core/History.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
-#include "HistoryWindow.h"
+#include "pendra/window/HistoryWindow.h"
 
-#include "AtomicFile.h"
-#include "FileDialog.h"
-#include "FileProblemText.h"
-#include "Guard.h"
-#include "HistoryChartModule.h"
-#include "HistoryLines.h"
-#include "ReadingsCsv.h"
+#include "files/AtomicFile.h"
+#include "pendra/core/FileProblemText.h"
+#include "pendra/core/ReadingsCsv.h"
+#include "pendra/display/HistoryChartModule.h"
+#include "pendra/display/HistoryLines.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Guard.h"
 
 #include <QApplication>
 #include <QBuffer>

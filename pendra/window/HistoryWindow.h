@@ -6,8 +6,8 @@
 // panel's log.
 #pragma once
 
-#include "History.h"
-#include "ToolWindow.h"
+#include "pendra/core/History.h"
+#include "widgets/ToolWindow.h"
 
 #include <QWidget>
 

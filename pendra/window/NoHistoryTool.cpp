@@ -1,5 +1,5 @@
 // The History tool of a build without a chart library: none.
-#include "HistoryTool.h"
+#include "pendra/window/HistoryTool.h"
 
 namespace pendra {
 

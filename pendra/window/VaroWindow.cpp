@@ -1,14 +1,14 @@
-#include "VaroWindow.h"
+#include "pendra/window/VaroWindow.h"
 
-#include "FileDialog.h"
-#include "Guard.h"
-#include "HistoryTool.h"
-#include "NumberText.h"
-#include "PictureBox.h"
-#include "PortChoices.h"
-#include "PortsDialog.h"
-#include "Record.h"
-#include "VaroOperations.h"
+#include "pendra/core/NumberText.h"
+#include "pendra/core/VaroOperations.h"
+#include "pendra/display/PictureBox.h"
+#include "pendra/window/HistoryTool.h"
+#include "portui/PortChoices.h"
+#include "portui/PortsDialog.h"
+#include "record/Record.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Guard.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -9,13 +9,13 @@
 // "Ports…". Every handler runs inside ui::guarded.
 #pragma once
 
-#include "Controls.h"
-#include "History.h"
-#include "LineThread.h"
-#include "Panel.h"
-#include "PanelCaption.h"
-#include "PanelSession.h"
-#include "VaroLayout.h"
+#include "pendra/core/History.h"
+#include "pendra/core/Panel.h"
+#include "pendra/core/PanelCaption.h"
+#include "pendra/session/PanelSession.h"
+#include "pendra/window/VaroLayout.h"
+#include "portui/LineThread.h"
+#include "widgets/Controls.h"
 
 #include <QWidget>
 

@@ -1,7 +1,6 @@
-#include "PortAdvice.h"
-
-#include "PtyPair.h"
-#include "SerialPort.h"
+#include "portadvice/PortAdvice.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/PtyPair.h"
 
 #include <gtest/gtest.h>
 

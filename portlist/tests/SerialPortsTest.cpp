@@ -1,6 +1,6 @@
 // The rules that choose the ports, against made-up enumerations, and the reading of
 // Windows' USB ids.
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
 
 #include <gtest/gtest.h>
 

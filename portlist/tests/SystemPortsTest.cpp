@@ -1,7 +1,7 @@
 // This machine's ports through libudev: checked against sysfs as the kernel shows it, and
 // a pseudo-terminal that a SERIAL_COMn names, as a simulated board is used.
-#include "PtyPair.h"
-#include "SerialPorts.h"
+#include "portlist/SerialPorts.h"
+#include "serial/testing/PtyPair.h"
 
 #include <gtest/gtest.h>
 

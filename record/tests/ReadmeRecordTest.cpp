@@ -1,9 +1,8 @@
 // The hand-made record of the README: its script, run as a reader would copy it, writes a
 // file that the reader opens.
+#include "files/testing/TempFolder.h"
 #include "record/RecordFile.h"
 #include "registry/Registry.h"
-
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 

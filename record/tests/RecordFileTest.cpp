@@ -1,10 +1,9 @@
 // The record file: exact text, round trips of every file the writer makes, the table of
 // files the reader refuses with their problem and line, and the save.
+#include "files/FileError.h"
 #include "record/RecordFile.h"
 #include "record/Timebases.h"
 #include "registry/Registry.h"
-
-#include "FileError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 // The registry's boards through their one call path: every timebase of every scope board
 // goes through its options, the descriptor's capture and the request bytes on a scripted
 // line, into a record whose file reads back as it was.
-#include "registry/Registry.h"
-
-#include "FakeSerialLine.h"
-#include "FramedLine.h"
 #include "board/CaptureOptions.h"
+#include "framing/FramedLine.h"
 #include "record/RecordFile.h"
+#include "registry/Registry.h"
+#include "serial/testing/FakeSerialLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Benchmark: how long READBYTE takes to hand over a 4101-byte reply that a board sends at
 // full speed through a pseudo-terminal, against reading the same bytes in bulk with
 // poll()+read() on a raw descriptor, and against the reply's time on a 38400-baud line.
-#include "BenchTiming.h"
-#include "PtyPair.h"
-#include "SerialPort.h"
+#include "bench/BenchTiming.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/PtyPair.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "BlockingFakeLine.h"
+#include "serial/testing/BlockingFakeLine.h"
 
 
 void BlockingFakeLine::hold(int afterReads)

@@ -5,7 +5,7 @@
 // is held.
 #pragma once
 
-#include "FakeSerialLine.h"
+#include "serial/testing/FakeSerialLine.h"
 
 #include <atomic>
 #include <condition_variable>

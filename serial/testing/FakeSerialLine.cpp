@@ -1,4 +1,4 @@
-#include "FakeSerialLine.h"
+#include "serial/testing/FakeSerialLine.h"
 
 #include <algorithm>
 

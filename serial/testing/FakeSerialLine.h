@@ -5,8 +5,8 @@
 // queued answers are the replies still to come, scripted before their requests.
 #pragma once
 
-#include "PortBackend.h"
-#include "SerialLine.h"
+#include "serial/PortBackend.h"
+#include "serial/SerialLine.h"
 
 #include <deque>
 #include <map>

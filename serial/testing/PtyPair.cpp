@@ -1,5 +1,5 @@
 // Pseudo-terminal pair with a raw master end, driven by blocking writes and polled reads.
-#include "PtyPair.h"
+#include "serial/testing/PtyPair.h"
 
 #include <algorithm>
 #include <cerrno>

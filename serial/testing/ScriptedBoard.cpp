@@ -1,4 +1,4 @@
-#include "ScriptedBoard.h"
+#include "serial/testing/ScriptedBoard.h"
 
 #include <chrono>
 #include <stdexcept>

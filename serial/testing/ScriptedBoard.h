@@ -4,7 +4,7 @@
 // in a thread of its own and stops at the end of the script or when a request stays away.
 #pragma once
 
-#include "PtyPair.h"
+#include "serial/testing/PtyPair.h"
 
 #include <string>
 #include <thread>

@@ -1,6 +1,6 @@
 // Runs ser2net with its configuration on the command line (-Y), in the foreground (-d),
 // without UUCP lock files (-u), and waits until it listens.
-#include "Ser2net.h"
+#include "serial/testing/Ser2net.h"
 
 #include <arpa/inet.h>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The mode string's line settings as a Windows DCB, from a port left in any state.
-#include "ModeString.h"
-#include "Win32Port.h"
+#include "serial/ModeString.h"
+#include "serial/Win32Port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Mode strings, good and bad, and the mapping of port names to device paths.
-#include "ComDevices.h"
-#include "ModeString.h"
+#include "serial/ComDevices.h"
+#include "serial/ModeString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Network port names, good and bad, and what a build without network ports makes of them.
-#include "NetworkAddress.h"
-#include "SerialPort.h"
+#include "serial/NetworkAddress.h"
+#include "serial/SerialPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 // SerialPort on network ports against a real ser2net on 127.0.0.1 serving a pseudo-terminal
 // on which the test plays the board: bytes both ways, line settings reaching the device,
 // the purge, failed opens and a server that goes away and comes back.
-#include "SerialPort.h"
-
-#include "NetworkPort.h"
-#include "PtyPair.h"
-#include "Ser2net.h"
-#include "Waiting.h"
+#include "serial/NetworkPort.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/PtyPair.h"
+#include "serial/testing/Ser2net.h"
+#include "serial/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 

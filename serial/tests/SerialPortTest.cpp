@@ -1,11 +1,10 @@
 // SerialPort against real pseudo-terminals: the test plays the board on the master end and
 // watches the line through a second descriptor of the slave (settings, queued input, lock).
-#include "SerialPort.h"
-
-#include "ModeString.h"
-#include "PosixPort.h"
-#include "PtyPair.h"
-#include "Waiting.h"
+#include "serial/ModeString.h"
+#include "serial/PosixPort.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/PtyPair.h"
+#include "serial/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 

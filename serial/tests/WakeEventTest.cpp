@@ -1,6 +1,6 @@
 // WakeEvent, on every platform: a wait ends as soon as another thread raises one of its
 // events, and not before its deadline otherwise; a reset event waits again.
-#include "WakeEvent.h"
+#include "serial/WakeEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 //   COM2  mapped to a path where nothing is;
 //   SERIAL_TEST_HANGUP  a file path: creating the file asks for COM1's far end to hang up;
 //         the file is removed once a new loopback board is on COM1.
-#include "SerialPort.h"
-#include "Win32Port.h"
-#include "Waiting.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/Waiting.h"
+#include "serial/Win32Port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The Tarnel scope board as the shared machinery sees it.
 #pragma once
 
-#include "Capture.h"
-
 #include "board/ScopeBoard.h"
+#include "tarnel/core/Capture.h"
 
 #include <array>
 

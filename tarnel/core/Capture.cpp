@@ -1,4 +1,4 @@
-#include "Capture.h"
+#include "tarnel/core/Capture.h"
 
 namespace tarnel {
 

@@ -6,8 +6,8 @@
 // length from the control byte it sent.
 #pragma once
 
-#include "FramedLine.h"
-#include "Settings.h"
+#include "framing/FramedLine.h"
+#include "tarnel/core/Settings.h"
 
 #include <array>
 #include <cstdint>

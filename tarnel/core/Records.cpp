@@ -1,10 +1,9 @@
 // The core's Triggerquelle (0/2/4), Flanke (0/8) and ZweiKanal mapped to the record's names
 // and back.
-#include "Records.h"
-
-#include "Board.h"
+#include "tarnel/core/Records.h"
 
 #include "record/Timebases.h"
+#include "tarnel/core/Board.h"
 
 #include <stdexcept>
 

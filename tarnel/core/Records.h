@@ -10,10 +10,9 @@
 //                                                           descriptor's capture
 #pragma once
 
-#include "Capture.h"
-
 #include "board/ScopeSettings.h"
 #include "record/Record.h"
+#include "tarnel/core/Capture.h"
 
 namespace tarnel {
 

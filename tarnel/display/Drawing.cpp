@@ -1,9 +1,9 @@
-#include "Drawing.h"
+#include "tarnel/display/Drawing.h"
 
-#include "Colors.h"
-#include "Geometry.h"
-#include "NumberField.h"
-#include "PaintBox.h"
+#include "tarnel/display/Geometry.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
+#include "widgets/PaintBox.h"
 
 namespace tarnel {
 namespace {

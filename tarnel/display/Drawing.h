@@ -1,7 +1,7 @@
 // The graticule and the traces of the scroll window, drawn onto the paint box's image.
 #pragma once
 
-#include "Capture.h"
+#include "tarnel/core/Capture.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
-#include "Geometry.h"
+#include "tarnel/display/Geometry.h"
 
-#include "NumberField.h"
+#include "widgets/NumberField.h"
 
 namespace tarnel {
 

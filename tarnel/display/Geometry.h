@@ -2,7 +2,7 @@
 // samples and the trigger marker. Pure functions, so tests can check them without painting.
 #pragma once
 
-#include "Capture.h"
+#include "tarnel/core/Capture.h"
 
 namespace tarnel {
 

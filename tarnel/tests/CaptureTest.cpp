@@ -1,6 +1,6 @@
 // The control byte and the exchange with the board over a scripted serial line.
-#include "Capture.h"
-#include "FakeSerialLine.h"
+#include "serial/testing/FakeSerialLine.h"
+#include "tarnel/core/Capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // A capture's record and back: the core's settings survive the trip through a record's
 // file, and the file's samples land in the core's arrays.
-#include "Board.h"
-#include "Records.h"
-
 #include "record/RecordFile.h"
+#include "tarnel/core/Board.h"
+#include "tarnel/core/Records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The trace display, read back from the drawing area's picture after real captures over
 // a scripted line.
-#include "Colors.h"
-#include "NumberField.h"
-#include "Geometry.h"
-#include "WindowFixture.h"
+#include "tarnel/display/Geometry.h"
+#include "tarnel/tests/WindowFixture.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
 
 #include <QLabel>
 #include <QLineEdit>

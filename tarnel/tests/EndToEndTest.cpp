@@ -1,15 +1,15 @@
 // A single shot through the real serial layer against the simulated board on a
 // pseudo-terminal: the board's record ends up in the window's record and picture.
-#include "BoardServer.h"
-#include "Models.h"
-#include "RecordActions.h"
-#include "tarnel/core/Board.h"
 #include "registry/RecordFiles.h"
 #include "registry/Registry.h"
-#include "ScriptedFiles.h"
-#include "SerialPort.h"
-#include "Geometry.h"
-#include "WindowFixture.h"
+#include "scopewindow/RecordActions.h"
+#include "serial/SerialPort.h"
+#include "simulator/BoardServer.h"
+#include "simulator/Models.h"
+#include "tarnel/core/Board.h"
+#include "tarnel/display/Geometry.h"
+#include "tarnel/tests/WindowFixture.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // Captures through a real ser2net on 127.0.0.1 serving the simulated board's pseudo-
 // terminal: the record is the one a local port brings, and a server that goes away in the
 // middle of a capture costs no more than the read time-out, after which the port opens again.
-#include "BoardServer.h"
-#include "Capture.h"
-#include "ForwardingLine.h"
-#include "Models.h"
-#include "Ser2net.h"
-#include "SerialPort.h"
+#include "serial/ForwardingLine.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/Ser2net.h"
+#include "simulator/BoardServer.h"
+#include "simulator/Models.h"
+#include "tarnel/core/Capture.h"
 
 #include <gtest/gtest.h>
 

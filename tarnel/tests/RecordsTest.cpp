@@ -1,18 +1,18 @@
 // Saving and opening records in the window, and the measurements and cursors over the
 // scroll window: an opened record sets the controls as clicks would and draws as the
 // capture did; a file that fails changes nothing.
-#include "CursorOverlay.h"
-#include "Format.h"
 #include "analysis/MeasureColumns.h"
-#include "MeasurementWindow.h"
-#include "OptionGroups.h"
-#include "RecordActions.h"
-#include "tarnel/core/Board.h"
+#include "measure/Format.h"
 #include "registry/RecordFiles.h"
 #include "registry/Registry.h"
-#include "ScriptedFiles.h"
-#include "Geometry.h"
-#include "WindowFixture.h"
+#include "scopewindow/CursorOverlay.h"
+#include "scopewindow/MeasurementWindow.h"
+#include "scopewindow/RecordActions.h"
+#include "tarnel/core/Board.h"
+#include "tarnel/display/Geometry.h"
+#include "tarnel/tests/WindowFixture.h"
+#include "widgets/testing/OptionGroups.h"
+#include "widgets/testing/ScriptedFiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Captures in a row over a pseudo-terminal against a board that sends part of a reply on
 // time and the rest after the read time-out: at most one record is out of line, and it is
 // flagged; the one after it is aligned again.
-#include "Capture.h"
-#include "ModeString.h"
-#include "ScriptedBoard.h"
-#include "SerialPort.h"
+#include "serial/ModeString.h"
+#include "serial/SerialPort.h"
+#include "serial/testing/ScriptedBoard.h"
+#include "tarnel/core/Capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The window while a capture waits on the line: it answers every event at once, shows
 // how far the reply has come or that the board is silent, keeps showing the last complete
 // record until the new one has come whole, and its Stopp and Single shot buttons do what
-// they should. The cycle's other events are the shared ScopeSession's, tested in ui/.
-#include "CaptureProgress.h"
-#include "Geometry.h"
-#include "WindowFixture.h"
+// they should. The cycle's other events are the shared ScopeSession's, tested in scopewindow/.
+#include "scopewindow/CaptureProgress.h"
+#include "tarnel/display/Geometry.h"
+#include "tarnel/tests/WindowFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

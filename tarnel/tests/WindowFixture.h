@@ -3,11 +3,11 @@
 // area back.
 #pragma once
 
-#include "BlockingFakeLine.h"
-#include "LineIdle.h"
-#include "PaintBox.h"
-#include "RecordingMessages.h"
-#include "TForm1.h"
+#include "portui/testing/LineIdle.h"
+#include "serial/testing/BlockingFakeLine.h"
+#include "tarnel/window/TForm1.h"
+#include "widgets/PaintBox.h"
+#include "widgets/testing/RecordingMessages.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The main window: start-up, port choice, the byte fields, the capture cycle's states and
 // the settings that go out with the next capture, over a scripted serial line.
-#include "Colors.h"
-#include "OptionGroups.h"
-#include "WindowFixture.h"
+#include "tarnel/tests/WindowFixture.h"
+#include "widgets/Colors.h"
+#include "widgets/testing/OptionGroups.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Places and sizes of the main window's controls, in client pixels, and their fonts.
 #pragma once
 
-#include "Controls.h"
-#include "WindowFrame.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowFrame.h"
 
 namespace tarnel::layout {
 

@@ -1,15 +1,15 @@
 // Builds the main window's controls at their places and wires each event to its handler.
-#include "TForm1.h"
+#include "tarnel/window/TForm1.h"
 
-#include "Board.h"
-#include "Controls.h"
-#include "Geometry.h"
-#include "Guard.h"
-#include "Layout.h"
-#include "PaintBox.h"
-#include "RecordActions.h"
-#include "WholeCaptions.h"
-#include "WindowFrame.h"
+#include "scopewindow/RecordActions.h"
+#include "tarnel/core/Board.h"
+#include "tarnel/display/Geometry.h"
+#include "tarnel/window/Layout.h"
+#include "widgets/Controls.h"
+#include "widgets/Guard.h"
+#include "widgets/PaintBox.h"
+#include "widgets/WholeCaptions.h"
+#include "widgets/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QFont>

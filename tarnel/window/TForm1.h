@@ -3,9 +3,10 @@
 // settings, make one core call and show the result.
 #pragma once
 
-#include "Capture.h"
-#include "Layout.h"
-#include "ScopeSession.h"
+#include "scopewindow/ScopeSession.h"
+#include "tarnel/core/Capture.h"
+#include "tarnel/window/Layout.h"
+#include "widgets/ControlPair.h"
 
 #include <QColor>
 #include <QWidget>
@@ -127,6 +128,9 @@ private:
     void configureScrollBar();
     void chooseTimebase(int index);
     void chooseSource(std::uint8_t source, QPushButton *chosen);
+    void chooseEdge(std::uint8_t flanke);
+    // SteigendeFlanke shows while the edge is rising, FalledeFlanke while it is falling.
+    ui::ControlPair edgeButtons() const;
 
     // The window's part in the capture cycle (TForm1Records.cpp): the capture with the
     // settings now chosen, and a captured or opened record reaching the controls.

@@ -1,13 +1,13 @@
 // The window's drawing routines: the threshold and the offsets come from their fields at
 // every drawing, and the display draws the record onto the paint box's picture at the
 // moments the handlers call for it.
-#include "TForm1.h"
+#include "tarnel/window/TForm1.h"
 
-#include "Drawing.h"
-#include "Geometry.h"
-#include "Layout.h"
-#include "NumberField.h"
-#include "PaintBox.h"
+#include "tarnel/display/Drawing.h"
+#include "tarnel/display/Geometry.h"
+#include "tarnel/window/Layout.h"
+#include "widgets/NumberField.h"
+#include "widgets/PaintBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // Start-up, port choice, the capture handlers and the handlers that change the settings.
-#include "TForm1.h"
+#include "tarnel/window/TForm1.h"
 
-#include "Colors.h"
-#include "Layout.h"
-#include "NumberField.h"
+#include "tarnel/window/Layout.h"
+#include "widgets/Colors.h"
+#include "widgets/NumberField.h"
 
 #include <QFont>
 #include <QLabel>
@@ -129,18 +129,25 @@ void TForm1::ExterntriggerClick()
     chooseSource(tarnel::kSourceExternal, Externtrigger);
 }
 
+ui::ControlPair TForm1::edgeButtons() const
+{
+    return {SteigendeFlanke, FalledeFlanke};
+}
+
+void TForm1::chooseEdge(std::uint8_t flanke)
+{
+    edgeButtons().show(flanke == tarnel::kEdgeRising);
+    m_settings.Flanke = flanke;
+}
+
 void TForm1::SteigendeFlankeClick()
 {
-    SteigendeFlanke->hide();
-    FalledeFlanke->show();
-    m_settings.Flanke = tarnel::kEdgeFalling;
+    chooseEdge(tarnel::kEdgeFalling);
 }
 
 void TForm1::FalledeFlankeClick()
 {
-    FalledeFlanke->hide();
-    SteigendeFlanke->show();
-    m_settings.Flanke = tarnel::kEdgeRising;
+    chooseEdge(tarnel::kEdgeRising);
 }
 
 void TForm1::NLinAPlusClick()

@@ -1,13 +1,14 @@
 // The window's part in the capture cycle: the capture with the settings now chosen, what
 // it shows of a record (the 500 samples of the scroll window) and how a captured or opened
 // record reaches the controls.
-#include "TForm1.h"
+#include "tarnel/window/TForm1.h"
 
-#include "PaintBox.h"
-#include "RecordActions.h"
-#include "Board.h"
-#include "Records.h"
-#include "Geometry.h"
+#include "scopewindow/RecordActions.h"
+#include "scopewindow/SettingControls.h"
+#include "tarnel/core/Board.h"
+#include "tarnel/core/Records.h"
+#include "tarnel/display/Geometry.h"
+#include "widgets/PaintBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,19 +58,10 @@ void TForm1::captured(const record::Record &record)
 
 void TForm1::opened(const record::Record &opened)
 {
-    if (!Stopp->isHidden())
-        Stopp->click();
-    // The controls as the user would click them, so that every handler runs as usual.
-    const tarnel::CaptureSettings wanted = settingsOf(opened);
-    RadioButtons[std::size_t(wanted.Zeitbasis)]->click();
-    QPushButton *source = wanted.Triggerquelle == kSourceB          ? BKanal
-                          : wanted.Triggerquelle == kSourceExternal ? Externtrigger
-                                                                    : AKanal;
-    source->click();
-    if (wanted.Flanke != m_settings.Flanke)
-        (m_settings.Flanke == kEdgeRising ? SteigendeFlanke : FalledeFlanke)->click();
-    if (wanted.ZweiKanal != m_settings.ZweiKanal)
-        (m_settings.ZweiKanal == 1 ? ZKanal : EKanal)->click();
+    // The controls as the user would click them, so that every handler runs as usual; the
+    // channel mode as its visible button switches it (ZKanal shows in two-channel mode).
+    ui::clickSettingsOf(opened, {Stopp, RadioButtons, {AKanal, BKanal, Externtrigger}, edgeButtons()});
+    ui::ControlPair{ZKanal, EKanal}.clickTo(settingsOf(opened).ZweiKanal == 1);
     captured(opened);
 }
 

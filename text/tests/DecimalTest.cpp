@@ -1,6 +1,6 @@
 // Strict decimal numbers: exactly the text to_string writes, leading zeros where allowed;
 // numbers by value in every decimal spelling and nothing else.
-#include "Decimal.h"
+#include "text/Decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Untrusted text as a JSON string: what a JSON reader would refuse or a terminal act on.
-#include "Json.h"
+#include "text/Json.h"
 
 #include <gtest/gtest.h>
 

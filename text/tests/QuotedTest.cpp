@@ -1,5 +1,5 @@
 // Quoting untrusted text for a message: escapes, the cut after 60 characters, UTF-8 kept.
-#include "Quoted.h"
+#include "text/Quoted.h"
 
 #include <gtest/gtest.h>
 
