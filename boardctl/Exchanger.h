@@ -12,14 +12,10 @@
 // log row by row, so none is ever half-written when an interrupt ends the program.
 #pragma once
 
-#include "serial/WakeEvent.h"
+#include "device/ExchangeThread.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace boardctl {
 
@@ -32,8 +28,6 @@ public:
     static constexpr std::chrono::milliseconds kProgressInterval{100};
 
     explicit Exchanger(Console &console);
-    // Ends the worker thread once it is idle.
-    ~Exchanger();
     Exchanger(const Exchanger &) = delete;
     Exchanger &operator=(const Exchanger &) = delete;
 
@@ -54,18 +48,9 @@ public:
 
 private:
     [[noreturn]] void endInterrupted();
-    void work();
 
     Console &m_console;
-
-    // The worker and what it shares with the main thread.
-    std::mutex m_mutex;
-    std::condition_variable m_jobPosted;
-    const std::function<void()> *m_job = nullptr;   // the exchange to run, while posted
-    std::exception_ptr m_error;
-    bool m_stopping = false;
-    WakeEvent m_finished;   // set by the worker when the posted exchange has ended
-    std::thread m_worker;
+    device::ExchangeThread m_worker;
 };
 
 } // namespace boardctl

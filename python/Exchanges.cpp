@@ -45,61 +45,32 @@ sigset_t signalsOfOthers()
 }
 } // namespace
 
-Exchanges::Exchanges(std::function<void()> interrupt) : m_interrupt(std::move(interrupt)) {}
-
-Exchanges::~Exchanges()
+// The exchange thread blocks the signals, which go to Python's threads.
+Exchanges::Exchanges(std::function<void()> interrupt)
+    : m_interrupt(std::move(interrupt)), m_thread([] {
+          const sigset_t blocked = signalsOfOthers();
+          pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+      })
 {
-    if (!m_thread.joinable())
-        return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_posted.notify_one();
-    m_thread.join();
-}
-
-void Exchanges::work()
-{
-    const sigset_t blocked = signalsOfOthers();
-    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_posted.wait(lock, [this] { return m_stopping || m_job; });
-        if (!m_job)
-            return;
-        const std::function<void()> &exchange = *m_job;
-        lock.unlock();
-        std::exception_ptr error;
-        try {
-            exchange();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        lock.lock();
-        m_error = error;
-        m_job = nullptr;
-        m_ended.set();
-    }
 }
 
 bool Exchanges::awaitEnd()
 {
     if (!onMainThread()) {
         py::gil_scoped_release unlocked;
-        m_ended.waitUntil(WakeEvent::Clock::time_point::max());
+        m_thread.ended().waitUntil(WakeEvent::Clock::time_point::max());
         return true;
     }
     const SignalWakeup wakeup;
-    pollfd watched[] = {{m_ended.handle(), POLLIN, 0}, {wakeup.descriptor(), POLLIN, 0}};
+    pollfd watched[] = {{m_thread.ended().handle(), POLLIN, 0}, {wakeup.descriptor(), POLLIN, 0}};
     const int timeoutMs = wakeup.descriptor() < 0 ? int(kSignalCheck.count()) : -1;
-    while (!m_ended.isSet()) {
+    while (!m_thread.ended().isSet()) {
         {
             py::gil_scoped_release unlocked;
             ::poll(watched, wakeup.descriptor() < 0 ? 1 : 2, timeoutMs);
             wakeup.drain();
         }
-        if (!m_ended.isSet() && PyErr_CheckSignals() != 0)
+        if (!m_thread.ended().isSet() && PyErr_CheckSignals() != 0)
             return false;
     }
     return true;
@@ -116,42 +87,22 @@ std::unique_lock<std::timed_mutex> Exchanges::takeTurn()
 void Exchanges::run(const std::function<void()> &exchange)
 {
     const std::unique_lock turn = takeTurn();
-    m_ended.reset();
-    {
-        std::lock_guard lock(m_mutex);
-        m_job = &exchange;
-        m_error = nullptr;
-        // Started with the first exchange and kept: a thread for each would cost a fast
-        // capture a few per cent.
-        if (!m_thread.joinable())
-            m_thread = std::thread(&Exchanges::work, this);
-    }
-    m_posted.notify_one();
+    m_thread.post(exchange);
     if (!awaitEnd()) {
         m_interrupt();
         {
             py::gil_scoped_release unlocked;
-            m_ended.waitUntil(WakeEvent::Clock::time_point::max());
+            m_thread.ended().waitUntil(WakeEvent::Clock::time_point::max());
         }
         throw py::error_already_set();
     }
-    std::exception_ptr error;
-    {
-        std::lock_guard lock(m_mutex);
-        error = std::exchange(m_error, nullptr);
-    }
-    if (error)
-        std::rethrow_exception(error);
+    m_thread.rethrowError();
 }
 
 void Exchanges::finish(const std::function<void()> &last)
 {
-    {
-        // Under the lock, the exchange cannot end and its device go before the interrupt.
-        std::lock_guard lock(m_mutex);
-        if (m_job)
-            m_interrupt();
-    }
+    // While it is under way, the exchange cannot end and its device go before the interrupt.
+    m_thread.ifUnderWay(m_interrupt);
     const std::unique_lock turn = takeTurn();
     last();
 }

@@ -16,14 +16,11 @@
 // processor time, and a capture at the line's rate waits a second or more.
 #pragma once
 
-#include "serial/WakeEvent.h"
+#include "device/ExchangeThread.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace boardhost {
 
@@ -34,8 +31,6 @@ public:
     // `interrupt` ends the exchange under way promptly; it is called from a thread other
     // than the exchange's.
     explicit Exchanges(std::function<void()> interrupt);
-    // Ends the exchange thread; no exchange may be running.
-    ~Exchanges();
     Exchanges(const Exchanges &) = delete;
     Exchanges &operator=(const Exchanges &) = delete;
 
@@ -51,7 +46,6 @@ public:
     void finish(const std::function<void()> &last);
 
 private:
-    void work();
     // Waits for the exchange's end, running Python's signal handlers in the main thread;
     // false when one raised.
     bool awaitEnd();
@@ -60,15 +54,8 @@ private:
 
     std::function<void()> m_interrupt;
     std::timed_mutex m_turn;   // held by the Python thread whose exchange runs
-
-    // The exchange thread and what it shares with the thread that waits.
-    std::mutex m_mutex;
-    std::condition_variable m_posted;
-    WakeEvent m_ended;                              // set when the exchange has ended
-    const std::function<void()> *m_job = nullptr;   // the exchange, while it runs
-    std::exception_ptr m_error;
-    bool m_stopping = false;
-    std::thread m_thread;
+    // Last, so that it ends, idle, before what its exchanges use.
+    device::ExchangeThread m_thread;
 };
 
 } // namespace boardhost
