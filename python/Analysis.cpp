@@ -33,6 +33,9 @@ py::object loadRecord(const std::filesystem::path &path)
 py::dict measureRecord(const RecordObject &record)
 {
     py::dict columns;
+    // The capture's time as the row's first field gives it; the record's `captured` is the
+    // same as a datetime.
+    columns["time"] = py::str(record::formatTimestamp(record.record().captured));
     for (const analysis::Column &column :
          analysis::measureColumns(record.record(), analysis::measuresB(record.record())))
         columns[py::str(column.name)] = column.value ? py::object(py::float_(*column.value)) : py::none();
@@ -76,11 +79,12 @@ void registerAnalysis(py::module_ &module)
                "one that does not hold together with RecordError (its line and reason), and one that\n"
                "cannot be opened with OSError. Other tools' spellings of the same are read too.");
     module.def("measure", &measureRecord, py::arg("record"),
-               "measure(record) -> dict[str, float | None]\n\n"
-               "The measurements of boardctl measure over the whole record, keyed by its column\n"
-               "names in its order ('a_min', 'a_max', ..., 'b_fundamental_hz'; channel B's only for\n"
-               "a record with B): levels in sample units, times in seconds, frequencies in Hz, duty\n"
-               "in percent. None where the channel has no such value.");
+               "measure(record) -> dict[str, str | float | None]\n\n"
+               "The row of boardctl measure over the whole record, keyed by its column names in its\n"
+               "order: 'time' (the capture's time as the row writes it), then the measurements\n"
+               "('a_min', 'a_max', ..., 'b_fundamental_hz'; channel B's only for a record with B):\n"
+               "levels in sample units, times in seconds, frequencies in Hz, duty in percent. None\n"
+               "where the channel has no such value.");
     module.def("spectrum", &spectrumOf, py::arg("record"), py::arg("window") = "hann",
                "spectrum(record, window='hann') -> (frequency_hz, a_dbfs, b_dbfs)\n\n"
                "The spectrum of each channel over the whole record, as boardctl spectrum's table:\n"

@@ -27,9 +27,9 @@ def record_file(request, boardsim, tmp_path):
 
 def test_measure_gives_boardctls_columns(record_file):
     [row] = csv_rows(boardctl("measure", record_file))
-    del row["time"]
     measured = boardhost.measure(boardhost.load(record_file))
     assert list(measured) == list(row)
+    assert measured.pop("time") == row.pop("time")
     assert {name: "" if value is None else format(value, ".12g") for name, value in measured.items()} == row
 
 
@@ -51,7 +51,9 @@ def test_a_record_without_a_reply_has_no_values(boardsim, tmp_path):
     path = tmp_path / "silent.csv"
     boardctl_run("tarnel", "capture", "--port", boardsim("silent").device, "--timeout", "50", "--out", path)
     record = boardhost.load(path)
-    assert set(boardhost.measure(record).values()) == {None}
+    measured = boardhost.measure(record)
+    del measured["time"]
+    assert set(measured.values()) == {None}
     frequency, a, b = boardhost.spectrum(record)
     assert len(frequency) == len(a) == len(b) == 0
     with pytest.raises(ValueError, match="window"):

@@ -40,9 +40,9 @@ def test_a_capture_is_the_one_boardctl_makes(boardsim, tmp_path, board, options)
     record.save(ours)
     assert without_capture_time(ours) == without_capture_time(theirs)
     [row] = csv_rows(boardctl("measure", ours))
-    assert row.pop("time") == record.captured.strftime("%Y-%m-%dT%H:%M:%S.%f")[:-3] + "Z"
-    assert row == {name: "" if value is None else format(value, ".12g")
-                   for name, value in boardhost.measure(record).items()}
+    measured = boardhost.measure(record)
+    assert row.pop("time") == measured.pop("time") == record.captured.strftime("%Y-%m-%dT%H:%M:%S.%f")[:-3] + "Z"
+    assert row == {name: "" if value is None else format(value, ".12g") for name, value in measured.items()}
 
 
 # What capture() and open() refuse, and a word the message must hold.
