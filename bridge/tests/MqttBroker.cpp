@@ -92,7 +92,8 @@ MqttBroker::~MqttBroker() = default;
 
 std::string MqttBroker::url() const
 {
-    return (m_tls == Tls::On ? "mqtts://localhost:" : "mqtt://127.0.0.1:") + std::to_string(m_port);
+    // By address, as the broker listens: "localhost" may name ::1 first, where it does not.
+    return (m_tls == Tls::On ? "mqtts://127.0.0.1:" : "mqtt://127.0.0.1:") + std::to_string(m_port);
 }
 
 void MqttBroker::makeCertificates()
@@ -103,7 +104,7 @@ void MqttBroker::makeCertificates()
           " 2>/dev/null"
           " && openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout server.key -out server.csr"
           " 2>/dev/null"
-          " && printf 'subjectAltName=DNS:localhost\\n' > san.ext"
+          " && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > san.ext"
           " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2"
           " -extfile san.ext -out server.pem 2>/dev/null");
 }
