@@ -144,7 +144,7 @@ MqttWatcher::MqttWatcher(const MqttBroker &broker, const std::string &filter, in
         ++watcher.m_acknowledged;
         watcher.m_arrived.notify_all();
     });
-    if (mosquitto_connect(m_client, tls ? "localhost" : "127.0.0.1", broker.port(), 30) != MOSQ_ERR_SUCCESS)
+    if (mosquitto_connect(m_client, "127.0.0.1", broker.port(), 30) != MOSQ_ERR_SUCCESS)
         throw std::runtime_error("the watcher cannot connect");
     mosquitto_loop_start(m_client);
     std::unique_lock lock(m_mutex);
