@@ -3,7 +3,7 @@
 // or into PATH as a whole file (complete or not there; a second run replaces it). An
 // output that is the record itself is refused, and a record too short for a spectrum
 // fails rather than giving a table without rows.
-#include "analysis/SpectrumTable.h"
+#include "analysis/FrequencyTable.h"
 #include "boardctl/Commands.h"
 #include "boardctl/Console.h"
 #include "boardctl/ExitStatus.h"

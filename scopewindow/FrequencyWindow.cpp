@@ -1,7 +1,7 @@
 #include "scopewindow/FrequencyWindow.h"
 
 #include "measure/Format.h"
-#include "measure/SpectrumRange.h"
+#include "measure/PeakWithin.h"
 #include "scopewindow/CursorPair.h"
 #include "scopewindow/PictureFile.h"
 #include "scopewindow/ZoomGesture.h"

@@ -1,4 +1,4 @@
-#include "measure/SpectrumRange.h"
+#include "measure/PeakWithin.h"
 
 #include <algorithm>
 #include <cmath>

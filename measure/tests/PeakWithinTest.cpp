@@ -1,6 +1,6 @@
 // The peak of a spectrum within a range of frequencies, on a hand-made spectrum whose bins
 // are 10 Hz apart.
-#include "measure/SpectrumRange.h"
+#include "measure/PeakWithin.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ measure::ChannelSpectrum spectrum()
     return s;
 }
 
-TEST(SpectrumRangeTest, PeakWithinARange)
+TEST(PeakWithinTest, PeakWithinARange)
 {
     struct Case {
         double low, high;

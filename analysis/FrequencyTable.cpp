@@ -1,4 +1,4 @@
-#include "analysis/SpectrumTable.h"
+#include "analysis/FrequencyTable.h"
 
 #include "analysis/CsvNumber.h"
 #include "measure/Fourier.h"

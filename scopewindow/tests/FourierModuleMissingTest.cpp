@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(SpectrumMissingTest, WindowSaysSpectraAreNotAvailableAndWhy)
+TEST(FourierModuleMissingTest, WindowSaysSpectraAreNotAvailableAndWhy)
 {
     std::string whyNot;
     ASSERT_FALSE(measure::spectraAvailable(whyNot)) << "the module was found after all";
