@@ -1,7 +1,7 @@
 #include "python/Analysis.h"
 
-#include "analysis/MeasureColumns.h"
 #include "analysis/FrequencyTable.h"
+#include "analysis/MeasureColumns.h"
 #include "measure/Fourier.h"
 #include "measure/WindowFunction.h"
 #include "python/Errors.h"

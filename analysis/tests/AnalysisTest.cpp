@@ -1,7 +1,7 @@
 // The measurements of a record by column name and as its CSV row, and its spectrum table.
 #include "analysis/CsvNumber.h"
-#include "analysis/MeasureColumns.h"
 #include "analysis/FrequencyTable.h"
+#include "analysis/MeasureColumns.h"
 
 #include <gtest/gtest.h>
 
