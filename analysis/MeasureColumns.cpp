@@ -18,50 +18,55 @@ struct QuantityRange {
 constexpr std::array<QuantityRange, 2> kColumnGroups{{{0, kFirstQuantities},
                                                       {kFirstQuantities, measure::kQuantityCount}}};
 
-// Calls `column` with each column's name and value, in the columns' order.
-template <typename Column>
-void forEachColumn(const record::Record &record, bool withB, Column column)
+// A column: its channel (0 for A) and its quantity.
+struct Place {
+    std::size_t channel;
+    std::size_t quantity;
+};
+
+// The columns after "time" in their order: the first quantities of each channel, then the
+// later ones of each.
+std::vector<Place> columnOrder(bool withB)
 {
-    const std::array<measure::ChannelValues, 2> values = {
-        measure::channelValues(record.a, record.secondsPerSample),
-        withB ? measure::channelValues(record.b, record.secondsPerSample) : measure::ChannelValues{}};
+    std::vector<Place> order;
     for (const QuantityRange &group : kColumnGroups)
         for (std::size_t channel = 0; channel < (withB ? 2u : 1u); ++channel)
             for (int q = group.first; q < group.end; ++q)
-                column(channel == 0 ? "a_" : "b_", measure::kQuantities[std::size_t(q)].field,
-                       values[channel][std::size_t(q)]);
+                order.push_back({channel, std::size_t(q)});
+    return order;
+}
+
+std::string columnName(const Place &place)
+{
+    return std::string(place.channel == 0 ? "a_" : "b_") + measure::kQuantities[place.quantity].field;
 }
 
 } // namespace
 
 std::vector<Column> measureColumns(const record::Record &record, bool withB)
 {
+    const std::array<measure::ChannelValues, 2> values = {
+        measure::channelValues(record.a, record.secondsPerSample),
+        withB ? measure::channelValues(record.b, record.secondsPerSample) : measure::ChannelValues{}};
     std::vector<Column> columns;
-    forEachColumn(record, withB, [&](const char *channel, const char *field, const std::optional<double> &value) {
-        columns.push_back({std::string(channel) + field, value});
-    });
+    for (const Place &place : columnOrder(withB))
+        columns.push_back({columnName(place), values[place.channel][place.quantity]});
     return columns;
 }
 
 std::string measureHeader(bool withB)
 {
     std::string header = "time";
-    for (const QuantityRange &group : kColumnGroups)
-        for (const char *channel : {"a_", "b_"}) {
-            if (channel[0] == 'b' && !withB)
-                break;
-            for (int q = group.first; q < group.end; ++q)
-                header += std::string(",") + channel + measure::kQuantities[std::size_t(q)].field;
-        }
+    for (const Place &place : columnOrder(withB))
+        header += ',' + columnName(place);
     return header;
 }
 
 std::string measureRow(const record::Record &record, bool withB)
 {
     std::string row = record::formatTimestamp(record.captured);
-    forEachColumn(record, withB, [&](const char *, const char *, const std::optional<double> &value) {
-        row += ',' + csvNumber(value);
-    });
+    for (const Column &column : measureColumns(record, withB))
+        row += ',' + csvNumber(column.value);
     return row;
 }
 

@@ -4,6 +4,7 @@
 
 #include "board/CaptureOptions.h"
 #include "registry/Registry.h"
+#include "serial/ModeString.h"
 #include "text/Decimal.h"
 #include "text/Quoted.h"
 
@@ -98,10 +99,9 @@ std::string joinedNames(bool titles, std::string_view last)
 }
 
 // "38400" of ",38400,N,8,1".
-std::string_view baudOf(std::string_view lineMode)
+std::string baudOf(std::string_view lineMode)
 {
-    lineMode.remove_prefix(1);
-    return lineMode.substr(0, lineMode.find(','));
+    return std::to_string(parseLineSettings(lineMode).value_or(PortConfig{}).baud);
 }
 
 // The capture options that only some boards take, as a usage line shows them.
@@ -128,7 +128,7 @@ CommandRule captureRule(const board::ScopeBoard &scope)
             words,
             words + " [OPTION]...",
             words,
-            "capture records from the " + title + " scope board (" + std::string(baudOf(scope.lineMode)) + " baud)",
+            "capture records from the " + title + " scope board (" + baudOf(scope.lineMode) + " baud)",
             prefix + "[--port P] [--timebase T] [--source a|b|ext] [--edge rising|falling]\n" + indent + own
                 + "[--count N] [--every S] [--duration S] [--out PATTERN]\n" + indent
                 + "[--measure] [--timeout MS] [-q]\n",

@@ -3,7 +3,7 @@
 #include "board/CaptureOptions.h"
 #include "device/Port.h"
 #include "registry/Registry.h"
-#include "text/Decimal.h"
+#include "serial/ModeString.h"
 #include "text/Quoted.h"
 
 #include <algorithm>
@@ -95,8 +95,7 @@ void Device::noteUnansweredReply(int expectedBytes, std::chrono::steady_clock::t
         return;
     // The board answers within the read time-out and then sends at its line's rate: ten
     // bit times a byte and more, a second to spare.
-    const std::string_view mode = m_scope->lineMode;
-    const int baud = text::parseDecimal(mode.substr(1, mode.find(',', 1) - 1)).value_or(9600);
+    const int baud = parseLineSettings(m_scope->lineMode).value_or(PortConfig{}).baud;
     const auto sending = std::chrono::microseconds(std::int64_t(unanswered) * 12'000'000 / baud);
     m_unansweredBytes += unanswered;
     m_unansweredBy = std::max(m_unansweredBy,

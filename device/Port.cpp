@@ -22,7 +22,7 @@ std::optional<std::string> openPort(SerialPort &line, const std::string &port, s
     const bool opened = isComName(port)
                             ? line.OPENCOM(port + std::string(modeTail)) != 0
                             // A device path or a network address, with the board's line settings.
-                            : line.openDevice(port, *parseModeString("COM1" + std::string(modeTail))) != 0;
+                            : line.openDevice(port, *parseLineSettings(modeTail)) != 0;
     if (opened)
         return std::nullopt;
     std::string reason = oneLine(diagnostics.str());

@@ -83,6 +83,11 @@ bool parseStopBits(std::string_view text, PortConfig &config, std::string *whyNo
 
 } // namespace
 
+std::optional<PortConfig> parseLineSettings(std::string_view modeTail)
+{
+    return parseModeString("COM1" + std::string(modeTail));
+}
+
 std::optional<PortConfig> parseModeString(std::string_view mode, std::string *whyNot)
 {
     const size_t nameEnd = mode.find_first_of(",:");

@@ -30,6 +30,9 @@ inline constexpr int kMaxPortNumber = 256;
 // (no spaces, no leading zeros, no mark or space parity, no 1.5 stop bits). On failure
 // returns nothing and, when whyNot is given, a one-line reason in it.
 std::optional<PortConfig> parseModeString(std::string_view mode, std::string *whyNot = nullptr);
+// The line settings of a mode string's tail after the port's name, as a board's
+// descriptor gives them (",38400,N,8,1", ":19200,N,8,1"); the port number is 1.
+std::optional<PortConfig> parseLineSettings(std::string_view modeTail);
 
 // The device behind "COMn": the value of the environment variable SERIAL_COMn when it is
 // set and not empty, else the device chosen for it in this program, else the system's own
